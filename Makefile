@@ -1,0 +1,34 @@
+# Plonkety Dobs: the two entry points a player or engineer needs.
+#   make run   installs what is missing, builds, generates data/ and starts the game
+#   make test  the same with the test packages, a sanitizer build and every test
+
+JOBS ?= $(shell nproc)
+ROOT := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
+RELEASE_DIR := $(ROOT)/build/release
+TEST_DIR := $(ROOT)/build/test
+GAME := $(RELEASE_DIR)/frontend/plonkety-dobs
+
+.PHONY: run test deps deps-test build build-test clean
+
+run: build
+	cd $(ROOT) && $(GAME) $(ARGS)
+
+test: build-test
+	$(ROOT)/scripts/run-tests.sh $(TEST_DIR)
+
+deps:
+	$(ROOT)/scripts/install-deps.sh packages.txt
+
+deps-test:
+	$(ROOT)/scripts/install-deps.sh packages.txt packages-test.txt
+
+build: deps
+	cmake -S $(ROOT) -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPD_DATA_DIR=$(ROOT)/data
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+build-test: deps-test
+	cmake -S $(ROOT) -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DPD_SANITIZE=ON -DPD_BUILD_TESTS=ON -DPD_DATA_DIR=$(TEST_DIR)/data
+	cmake --build $(TEST_DIR) -j $(JOBS)
+
+clean:
+	rm -rf $(ROOT)/build
