@@ -1,1 +1,12 @@
-int main() { return 0; }
+#include <memory>
+
+#include "frontend/LaunchOptions.h"
+#include "frontend/Plonks.h"
+
+int main(int argc, char** argv) {
+  LaunchOptions options = LaunchOptions::Parse(JoinArguments(argc, argv));
+  auto app = std::make_unique<Plonks>(options);
+  bool ok = app->Run(options.Settings());
+  app.reset();
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,135 @@
+#include "engine/state/StateManager.h"
+
+#include <GL/gl.h>
+
+#include "engine/kernel/Kernel.h"
+#include "engine/kernel/RenderContext.h"
+#include "engine/render/SceneManager.h"
+#include "engine/state/CameraHolder.h"
+#include "engine/state/StateBase.h"
+#include "engine/util/Log.h"
+
+namespace Ostrel {
+
+StateManager* g_StateManager = nullptr;
+UIManager* g_ScriptUIManager = nullptr;
+SceneManager* g_ScriptSceneManager = nullptr;
+CameraHolder* g_CurrentCamera = nullptr;
+
+namespace {
+void SetCurrentCamera(StateBase* state) {
+  if (!g_CurrentCamera) g_CurrentCamera = new CameraHolder();
+  g_CurrentCamera->camera = state->GetScene() ? state->GetScene()->GetCamera() : nullptr;
+}
+}  // namespace
+
+StateManager* StateManager::GetInstance() {
+  if (!g_StateManager) g_StateManager = new StateManager();
+  return g_StateManager;
+}
+
+void StateManager::DestroyInstance() {
+  delete g_StateManager;
+  g_StateManager = nullptr;
+}
+
+StateManager::StateManager() : worker_(std::make_unique<WorkerThread>()) { worker_->Start(); }
+
+StateManager::~StateManager() {
+  if (g_StateManager == this) g_StateManager = nullptr;
+  worker_->Stop();
+  worker_.reset();
+  // Screens are deleted in name order without Leave.
+  for (auto& [name, state] : states_) state.reset();
+  states_.clear();
+  pending_.clear();
+  current_ = nullptr;
+}
+
+void StateManager::RegisterState(const std::string& name, StateBase* state) {
+  std::unique_ptr<StateBase> owned(state);
+  if (!owned || states_.count(name)) return;
+  states_.emplace(name, std::move(owned));
+}
+
+void StateManager::ActivateState(const std::string& name) {
+  auto it = states_.find(name);
+  if (it == states_.end()) {
+    Log(1, "Unable to find and activate state '%s'.", name.c_str());
+    return;
+  }
+  if (pendingCount_ > 0) return;
+  {
+    std::lock_guard<std::recursive_mutex> lock(queueLock_);
+    pending_.push_back(it->second.get());
+    pendingCount_ = pending_.size();
+  }
+  worker_->Wake(this);
+}
+
+StateBase* StateManager::GetCurrent() {
+  std::lock_guard<std::recursive_mutex> lock(stateLock_);
+  return current_;
+}
+
+StateBase* StateManager::GetState(const std::string& name) {
+  auto it = states_.find(name);
+  return it == states_.end() ? nullptr : it->second.get();
+}
+
+void StateManager::Run() {
+  std::unique_lock<std::recursive_mutex> queue(queueLock_);
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    StateBase* next = pending_[i];
+    StateBase* old = current_;
+    if (next != old) {
+      g_ScriptUIManager = next->GetUI();
+      g_ScriptSceneManager = next->GetScene();
+      next->SetSuspended(true);
+      SetCurrentCamera(next);
+      next->Enter();
+      queue.unlock();
+      {
+        std::lock_guard<std::recursive_mutex> state(stateLock_);
+        current_ = next;
+        next->SetSuspended(false);
+      }
+      queue.lock();
+      if (old) {
+        old->SetSuspended(true);
+        old->Leave();
+        old->SetSuspended(false);
+      }
+    } else {
+      old->SetSuspended(true);
+      old->Leave();
+      SetCurrentCamera(next);
+      next->Enter();
+      queue.unlock();
+      {
+        std::lock_guard<std::recursive_mutex> state(stateLock_);
+        current_ = next;
+        next->SetSuspended(false);
+      }
+      queue.lock();
+    }
+  }
+  pending_.clear();
+  pendingCount_ = 0;
+}
+
+void StateManager::Frame(RenderContext* context, Kernel* kernel, double ms) {
+  std::lock_guard<std::recursive_mutex> state(stateLock_);
+  if (context) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (current_) current_->Draw(ms);
+  if (context) context->SwapBuffers();
+  if (!current_) return;
+  current_->HandleInput(kernel ? kernel->GetInput() : nullptr);
+  current_->Update(ms);
+  if (SceneManager* scene = current_->GetScene())
+    if (Camera* camera = scene->GetCamera()) camera->Update();
+  if (std::unique_ptr<KernelEvent> event = current_->TakePendingEvent())
+    if (kernel) kernel->HandleEvent(*event);
+}
+
+}  // namespace Ostrel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/kernel/ThreadedObject.h"
+#include "engine/kernel/WorkerThread.h"
+
+namespace Ostrel {
+
+class Kernel;
+class RenderContext;
+class SceneManager;
+class StateBase;
+class UIManager;
+
+// The registered screens by name, and the switch between them: the new screen is entered on
+// the worker thread while the main thread keeps drawing the old one.
+class StateManager : public ThreadedObject {
+ public:
+  static StateManager* GetInstance();
+  // Stops the worker (after the switch in progress) and deletes every screen.
+  static void DestroyInstance();
+
+  ~StateManager() override;
+
+  // Takes ownership; a second screen under a taken name is deleted and not stored.
+  void RegisterState(const std::string& name, StateBase* state);
+  // Queues a switch; dropped while another switch is pending.
+  void ActivateState(const std::string& name);
+  // One frame on the main thread: clear, draw, swap, input, update, the screen's request.
+  void Frame(RenderContext* context, Kernel* kernel, double ms);
+
+  StateBase* GetCurrent();
+  StateBase* GetState(const std::string& name);
+  bool IsSwitchPending() const { return pendingCount_ > 0; }
+
+  void Run() override;
+  void OnStop() override {}
+  bool IsAlive() override { return true; }
+
+ private:
+  StateManager();
+
+  std::recursive_mutex queueLock_;
+  std::recursive_mutex stateLock_;
+  std::vector<StateBase*> pending_;
+  std::atomic<size_t> pendingCount_{0};
+  std::map<std::string, std::unique_ptr<StateBase>> states_;
+  StateBase* current_ = nullptr;
+  std::unique_ptr<WorkerThread> worker_;
+};
+
+extern StateManager* g_StateManager;
+// The UI manager and scene of the screen being entered, for scripts run by its Enter.
+extern UIManager* g_ScriptUIManager;
+extern SceneManager* g_ScriptSceneManager;
+
+}  // namespace Ostrel

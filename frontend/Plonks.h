@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/kernel/Kernel.h"
+#include "frontend/LaunchOptions.h"
+
+// The game application: starts the game, or one of the two tools.
+class Plonks : public Ostrel::Kernel {
+ public:
+  explicit Plonks(const LaunchOptions& options);
+
+  bool IsEditorMode() const { return editorMode_; }
+  bool IsFontsMode() const { return fontsMode_; }
+
+ protected:
+  void OnStartup() override;
+  void OnShutdown() override;
+  void OnFrame() override {}
+
+ private:
+  bool editorMode_ = false;
+  bool fontsMode_ = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// Opens an http or https address in the user's browser (xdg-open, started without a shell).
+// Any other address is refused; false when refused or the browser could not be started.
+bool OpenUrl(const std::string& url);
+
+// Whether the address may be opened: http:// or https:// with no control characters.
+bool IsWebAddress(const std::string& url);
+
+struct FileDialogSpec {
+  std::string title;
+  std::string filterName;     // e.g. "Level files"
+  std::string pattern;        // e.g. "*.lvl"
+  std::string defaultExtension;  // e.g. "lvl", appended on save when the name has none
+};
+
+// Common open and save dialogs through zenity; nothing when cancelled or when zenity is missing.
+std::optional<std::string> OpenFileDialog(const FileDialogSpec& spec);
+std::optional<std::string> SaveFileDialog(const FileDialogSpec& spec);
+
+// Runs a program with an argument vector (no shell) and returns its standard output; nothing
+// when it could not be started or exited non-zero.
+std::optional<std::string> RunProgram(const std::vector<std::string>& argv);
+
+}  // namespace Platform

@@ -1,0 +1,75 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "engine/input/InputManager.h"
+#include "engine/kernel/Kernel.h"
+#include "engine/render/RenderCaps.h"
+#include "engine/state/StateBase.h"
+#include "engine/state/StateManager.h"
+#include "platform/EventPump.h"
+#include "support/TestKernel.h"
+
+using namespace Ostrel;
+
+namespace {
+
+// Reads the cleared frame and quits after a few frames.
+class ProbeScreen : public StateBase {
+ public:
+  void Enter() override {}
+  void Leave() override {}
+  void HandleInput(InputManager* input) override {
+    if (input->IsKeyPressed("jump")) jumpSeen = true;
+  }
+  void Draw(double ms) override {
+    ++frames;
+    frameTimes.push_back(ms);
+    glReadPixels(512, 384, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+    viewport[0] = RenderCaps::GetInstance()->viewportWidth;
+    viewport[1] = RenderCaps::GetInstance()->viewportHeight;
+    if (frames == 3) Platform::PostMessage(Platform::Message::Event(Platform::EventType::KeyDown, {38}));
+    if (frames == 6) SetPendingEvent(std::make_unique<KernelEvent>(Quit));
+    StateBase::Draw(ms);
+  }
+  unsigned char centre[4] = {};
+  int viewport[2] = {};
+  int frames = 0;
+  bool jumpSeen = false;
+  std::vector<double> frameTimes;
+};
+
+}  // namespace
+
+TEST(KernelWindow, RunsFramesOfTheCurrentScreenUntilAScreenQuits) {
+  Testing::TestKernel kernel;
+  ProbeScreen* probe = nullptr;
+  bool shutdownCalled = false;
+  int framesAtShutdown = 0;
+  kernel.onStartup = [&] {
+    kernel.GetInput()->BindKey(38, "jump");
+    probe = new ProbeScreen();
+    StateManager::GetInstance()->RegisterState("probe", probe);
+    StateManager::GetInstance()->ActivateState("probe");
+  };
+  kernel.onShutdown = [&] {
+    shutdownCalled = true;
+    framesAtShutdown = probe->frames;
+    EXPECT_EQ(probe->centre[0], 26);
+    EXPECT_EQ(probe->centre[2], 26);
+    EXPECT_EQ(probe->viewport[0], 1024);
+    EXPECT_EQ(probe->viewport[1], 768);
+    EXPECT_TRUE(probe->jumpSeen);
+    for (size_t i = 1; i < probe->frameTimes.size(); ++i) {
+      EXPECT_GE(probe->frameTimes[i], 15.0);
+      EXPECT_LE(probe->frameTimes[i], 16.0);
+    }
+  };
+  AppSettings settings;
+  settings.title = L"Kernel test";
+  settings.fullscreen = 0;
+  EXPECT_TRUE(kernel.Run(settings));
+  EXPECT_TRUE(shutdownCalled);
+  EXPECT_EQ(framesAtShutdown, 6);
+  EXPECT_EQ(g_StateManager, nullptr);
+  EXPECT_EQ(g_RenderCaps, nullptr);
+}

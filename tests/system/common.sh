@@ -1,0 +1,37 @@
+# Helpers for the whole-program tests (sourced).
+set -euo pipefail
+: "${PD_GAME:?}" "${DISPLAY:?no display: run through scripts/run-tests.sh}"
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PD_SOURCE_DIR/tests/lsan.supp:print_suppressions=0}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+# Starts the game in a folder holding data/ (a link to the generated data) with the given
+# arguments; its log goes to $WORK/game.log and its pid to $GAME_PID.
+start_game() {
+  mkdir -p "$WORK/run"
+  ln -sfn "$PD_DATA_DIR" "$WORK/run/data"
+  (cd "$WORK/run" && exec "$PD_GAME" "$@") >"$WORK/game.log" 2>&1 &
+  GAME_PID=$!
+}
+
+# Waits for the game to end (at most $1 seconds) and sets GAME_EXIT.
+wait_game() {
+  local limit=${1:-30}
+  for _ in $(seq $((limit * 10))); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      set +e; wait "$GAME_PID"; GAME_EXIT=$?; set -e
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill "$GAME_PID" 2>/dev/null || true
+  echo "FAIL: the game did not end within ${limit}s"; cat "$WORK/game.log"; exit 1
+}
+
+# Prints the colour of the screen at x, y as "r,g,b" (0-255).
+pixel_at() {
+  import -window root "$WORK/shot.png"
+  convert "$WORK/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+
+fail() { echo "FAIL: $*"; echo "--- game log"; cat "$WORK/game.log"; exit 1; }

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The game opens its window, clears it to dark grey and exits 0 when the window is closed.
+source "$(dirname "$0")/common.sh"
+for args in "" "-editor" "-fonts"; do
+  start_game $args
+  for _ in $(seq 100); do
+    xwininfo -name "Plonkety Dobs" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 1
+  size=$(xwininfo -name "Plonkety Dobs" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+  [[ "$size" == "1024x768" ]] || fail "window is $size with '$args'"
+  colour=$(pixel_at 512 384)
+  [[ "$colour" == "25,25,25" || "$colour" == "26,26,26" ]] || fail "centre pixel is $colour with '$args'"
+  cp "$WORK/shot.png" "${PD_SHOT_DIR:-/tmp}/window_close${args}.png" 2>/dev/null || true
+  "$PD_XCLOSE" "Plonkety Dobs" 10 || fail "could not close the window"
+  wait_game 20
+  [[ $GAME_EXIT -eq 0 ]] || fail "exit code $GAME_EXIT with '$args'"
+done
+echo "window_close: ok"
