@@ -11,6 +11,9 @@
 #include "engine/kernel/RenderContext.h"
 #include "engine/kernel/Ticks.h"
 #include "engine/render/RenderCaps.h"
+#include "engine/render/SpriteManager.h"
+#include "engine/render/TextureManager.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/state/CameraHolder.h"
 #include "engine/state/StateManager.h"
 #include "engine/util/Log.h"
@@ -122,6 +125,11 @@ void Kernel::Initialize() {
     glEnable(GL_TEXTURE_2D);
   }
   SeedRandom(static_cast<unsigned>(std::time(nullptr)));
+  ResourceManager* resources = ResourceManager::GetInstance();
+  resources->LoadTextureIndex();
+  resources->LoadSpriteIndex();
+  resources->LoadFontIndex();
+  resources->LoadAudioIndex();
   input_ = std::make_unique<InputManager>(window_.get());
   clock_.Restart(GetTicks());
   lastPassStart_ = GetTicks();
@@ -148,6 +156,7 @@ void Kernel::MainLoop() {
 
 void Kernel::IdlePass() {
   OnFrame();
+  TextureManager::GetInstance()->ProcessUploads();
   StateManager::GetInstance()->Frame(renderContext_.get(), this, clock_.FrameTime());
   if (input_) {
     input_->GetKeyboard()->EndFrame();
@@ -243,10 +252,13 @@ void Kernel::Shutdown() {
   // deleted while the services it releases into still exist.
   StateManager::DestroyInstance();
   renderContext_.reset();
+  TextureManager::DestroyInstance();
+  SpriteManager::DestroyInstance();
   RenderCaps::DestroyInstance();
   input_.reset();
   delete g_CurrentCamera;
   g_CurrentCamera = nullptr;
+  ResourceManager::DestroyInstance();
 }
 
 void Kernel::DestroyAppWindow() {

@@ -1,12 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/state/Camera.h"
 
 namespace Ostrel {
 
-// A screen's top-level sprites and its camera.
+class SpriteBase;
+
+// A screen's top-level sprites, kept in depth order while sorting is enabled, and its camera.
+// Sprites are added, removed and cleared on the state manager's worker while the screen is
+// entered or left, and rendered and updated on the main thread; the state manager keeps the two
+// apart, so the scene has no lock.
 class SceneManager {
  public:
   SceneManager();
@@ -14,12 +22,33 @@ class SceneManager {
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
 
+  // Takes ownership. An empty name becomes "sprite" plus the sprite's address; null is dropped.
+  void AddSprite(SpriteBase* sprite, std::string name);
+  // The first sprite of that name in list order; null (with a log line) when there is none.
+  SpriteBase* FindSprite(const std::string& name) const;
+  // Deletes the first sprite that is the given one or bears the given name.
+  void RemoveSprite(const std::string& name, SpriteBase* sprite);
+  // Deletes every sprite; the camera and the attachment counter stay.
+  void Clear();
+
+  // Every visible sprite, in list order.
   void Render(double ms);
+  // Every sprite, visible or not, in list order.
   void Update(double ms);
+
   Camera* GetCamera() { return camera_.get(); }
+  std::vector<SpriteBase*> GetSprites() const;
+
+  // Off: the list keeps the order in which sprites were added.
+  bool sortEnabled = true;
 
  private:
+  void Sort();
+
+  std::vector<std::unique_ptr<SpriteBase>> sprites_;
   std::unique_ptr<Camera> camera_;
+  bool needsSort_ = false;
+  uint32_t nextSerial_ = 0;
 };
 
 }  // namespace Ostrel

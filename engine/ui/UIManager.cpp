@@ -1,8 +1,118 @@
 #include "engine/ui/UIManager.h"
 
-namespace Ostrel {
+#include <algorithm>
 
-void UIManager::Render(double) {}
-void UIManager::Update(double) {}
+#include "engine/render/SpriteBase.h"
+#include "engine/render/UniqueName.h"
+#include "engine/ui/ComponentBase.h"
+#include "engine/util/Log.h"
+
+namespace Ostrel {
+namespace {
+
+bool DrawsBefore(const std::unique_ptr<ComponentBase>& a, const std::unique_ptr<ComponentBase>& b) {
+  const SpriteBase* sa = a->GetSprite();
+  const SpriteBase* sb = b->GetSprite();
+  if (!sa || !sb) return sa && !sb;  // a component without a sprite goes last
+  return SpriteBase::CompareDepth(sa, sb);
+}
+
+}  // namespace
+
+UIManager::UIManager() = default;
+
+UIManager::~UIManager() { Clear(); }
+
+ComponentBase* UIManager::Find(const std::string& name) const {
+  for (const auto& component : components_) {
+    const SpriteBase* sprite = component->GetSprite();
+    if (sprite && sprite->GetName() == name) return component.get();
+  }
+  return nullptr;
+}
+
+void UIManager::AddComponent(ComponentBase* component, std::string name) {
+  if (Find(name)) Log(1, "Attaching a component with a name that already exists: %s", name.c_str());
+  if (name.empty()) name = MakeUniqueName("component", component);
+  if (!component) return;
+  if (SpriteBase* sprite = component->GetSprite()) {
+    sprite->SetSerial(nextSerial_++);
+    sprite->SetName(std::move(name));
+  }
+  components_.emplace_back(component);
+  std::stable_sort(components_.begin(), components_.end(), DrawsBefore);
+  needsSort_ = false;
+}
+
+ComponentBase* UIManager::FindComponent(const std::string& name) const {
+  ComponentBase* found = Find(name);
+  if (!found) Log(1, "Failed to find component with name %s.", name.c_str());
+  return found;
+}
+
+void UIManager::RemoveComponent(const std::string& name) {
+  auto found = std::find_if(components_.begin(), components_.end(), [&name](const auto& component) {
+    const SpriteBase* sprite = component->GetSprite();
+    return sprite && sprite->GetName() == name;
+  });
+  if (found == components_.end()) return;
+  components_.erase(found);
+  needsSort_ = true;
+}
+
+void UIManager::Clear() {
+  // One by one from the back, so a component's destructor never sees a half-emptied list.
+  while (!components_.empty()) {
+    std::unique_ptr<ComponentBase> last = std::move(components_.back());
+    components_.pop_back();
+    last.reset();
+  }
+  needsSort_ = false;
+}
+
+void UIManager::SortIfNeeded() {
+  if (!needsSort_) return;
+  std::stable_sort(components_.begin(), components_.end(), DrawsBefore);
+  needsSort_ = false;
+}
+
+ComponentBase* UIManager::GetAt(size_t position) {
+  SortIfNeeded();
+  return position < components_.size() ? components_[position].get() : nullptr;
+}
+
+void UIManager::Render(double ms) {
+  SortIfNeeded();
+  for (const auto& component : components_) {
+    SpriteBase* sprite = component->GetSprite();
+    if (sprite && sprite->IsVisible()) sprite->Render(ms);
+  }
+}
+
+void UIManager::Update(double ms) {
+  SortIfNeeded();
+  // By index: a component may add another while it is updated.
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (SpriteBase* sprite = components_[i]->GetSprite()) sprite->Update(ms);
+}
+
+PickResult UIManager::PickComponent(float x, float y) {
+  SortIfNeeded();
+  PickResult result;
+  const Vector3 origin{0.0f, 0.0f, 0.0f};
+  int32_t passed = 0;
+  for (size_t i = components_.size(); i-- > 0; ++passed) {
+    SpriteBase* sprite = components_[i]->GetSprite();
+    if (!sprite) continue;
+    SpriteBase* hit = sprite->HitTest(origin, x, y);
+    if (!hit) continue;
+    result.name = hit->GetName();
+    result.hit = hit;
+    result.owner = hit != sprite ? sprite : nullptr;
+    result.index = passed;
+    break;
+  }
+  return result;
+}
 
 }  // namespace Ostrel

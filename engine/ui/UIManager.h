@@ -1,17 +1,57 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/PickResult.h"
+
 namespace Ostrel {
 
-// A screen's UI components, drawn in pixels over the scene.
+class ComponentBase;
+
+// A screen's UI components in draw order (their sprites' z, then order of attachment), drawn in
+// pixels over the scene with the origin at the window centre and y up. Components are added and
+// removed while the screen is entered or left (state manager's worker), drawn, updated and picked
+// on the main thread; the state manager keeps the two apart, so there is no lock. The manager
+// keeps no hover state: screens pick at the pointer and call hover and click themselves.
 class UIManager {
  public:
-  UIManager() = default;
-  ~UIManager() = default;
+  UIManager();
+  ~UIManager();
   UIManager(const UIManager&) = delete;
   UIManager& operator=(const UIManager&) = delete;
 
+  // Takes ownership and sorts at once. An empty name becomes "component" plus the component's
+  // address; a name already in use is logged and kept; a null component is not added.
+  void AddComponent(ComponentBase* component, std::string name);
+  // The first component in draw order whose sprite bears the name; logs and gives null when none.
+  ComponentBase* FindComponent(const std::string& name) const;
+  // Deletes the first component of that name; nothing when there is none.
+  void RemoveComponent(const std::string& name);
+  // Deletes every component.
+  void Clear();
+
+  // Renders the sprite of every visible component, in draw order.
   void Render(double ms);
+  // Updates the sprite of every component, visible or not.
   void Update(double ms);
+  // The topmost component whose sprite (or a child of it in front) lies under (x, y), in UI
+  // coordinates. Hidden and not hit-testable sprites are passed over.
+  PickResult PickComponent(float x, float y);
+
+  size_t GetCount() const { return components_.size(); }
+  // The component at a position of the draw order (0 is drawn first), or null.
+  ComponentBase* GetAt(size_t position);
+
+ private:
+  void SortIfNeeded();
+  ComponentBase* Find(const std::string& name) const;
+
+  std::vector<std::unique_ptr<ComponentBase>> components_;
+  bool needsSort_ = false;
+  uint32_t nextSerial_ = 0;
 };
 
 }  // namespace Ostrel

@@ -39,12 +39,9 @@ TEST_F(RenderCapsTest, ExtensionsAreMatchedAsWholeWords) {
     bool found;
   };
   const Case cases[] = {
-      {"GL_ARB_multitexture_extra", false},
-      {"GL_X GL_ARB_multitexture", true},
-      {"GL_ARB_multitexture GL_X", true},
-      {"GL_ARB_multitexture_extra GL_ARB_multitexture", true},
-      {"XGL_ARB_multitexture", false},
-      {"", false},
+      {"GL_ARB_multitexture_extra", false}, {"GL_X GL_ARB_multitexture", true},
+      {"GL_ARB_multitexture GL_X", true},   {"GL_ARB_multitexture_extra GL_ARB_multitexture", true},
+      {"XGL_ARB_multitexture", false},      {"", false},
   };
   for (const auto& c : cases) {
     RenderCaps::DestroyInstance();
@@ -66,8 +63,9 @@ TEST_F(RenderCapsTest, AllPresentSetsEveryBitAndLoadsEntryPoints) {
 
 TEST_F(RenderCapsTest, MissingCriticalExtensionsAreListedInOrder) {
   Testing::LogCapture log;
-  RenderCaps* caps = Load(
-      "GL_ARB_point_parameters GL_EXT_framebuffer_object GL_ARB_vertex_program GL_ARB_fragment_program", false);
+  RenderCaps* caps =
+      Load("GL_ARB_point_parameters GL_EXT_framebuffer_object GL_ARB_vertex_program GL_ARB_fragment_program",
+           false);
   EXPECT_TRUE(caps->IsCriticalMissing());
   // The shader group stops at its first missing member.
   EXPECT_EQ(caps->GetMissingExtensions(),

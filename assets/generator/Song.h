@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "assets/generator/Synth.h"
+
+namespace Assets {
+
+// Renders a .song source (tempo, instruments, patterns, order; see assets/README.md) to
+// stereo samples whose end joins its start without a seam.
+Pcm RenderSongPcm(const std::string& path);
+
+// The same, encoded as Ogg Vorbis.
+std::vector<uint8_t> RenderSong(const std::string& path);
+
+// Ogg Vorbis of the samples at the given quality (-0.1 .. 1), with a fixed stream serial.
+std::vector<uint8_t> EncodeOgg(const Pcm& pcm, double quality);
+
+}  // namespace Assets

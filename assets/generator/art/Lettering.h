@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+namespace Assets::Lettering {
+
+// Adds the outline of a short Latin-1/ASCII text in the bold sans face to the current path,
+// centred on (cx, cy) at the given pixel size. Thread-safe (each call opens its own face).
+void TextPath(cairo_t* cr, const std::string& text, double size, double cx, double cy);
+
+// Width in pixels of the text at that size.
+double TextWidth(const std::string& text, double size);
+
+}  // namespace Assets::Lettering

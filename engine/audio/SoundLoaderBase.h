@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "engine/audio/SoundData.h"
+
+namespace Ostrel {
+
+// Fills a SoundData from a file; false when nothing could be read.
+class SoundLoaderBase {
+ public:
+  virtual ~SoundLoaderBase() = default;
+  virtual bool Load(const std::wstring& path, SoundData& data) = 0;
+};
+
+}  // namespace Ostrel

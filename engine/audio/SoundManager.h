@@ -1,0 +1,106 @@
+#pragma once
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/OggStream.h"
+#include "engine/audio/Sound.h"
+#include "engine/kernel/ThreadedObject.h"
+#include "engine/kernel/WorkerThread.h"
+
+namespace Ostrel {
+
+// The engine's audio device: OpenAL's default device, a fixed pool of buffers and sources,
+// sound effects loaded by name (shared, reference-counted) and one piece of streamed music,
+// kept refilled by the worker thread. Buffers 0 and 1 and source 0 belong to the music; effects
+// use the rest. Every operation may be called from any thread; they run one at a time under
+// the manager's lock.
+class SoundManager : public ThreadedObject {
+ public:
+  static constexpr int kMaxObjects = 256;
+  static constexpr int kMinObjects = 8;
+
+  struct PlayingSound {
+    Sound* sound;
+    ALuint source;
+  };
+
+  static SoundManager* GetInstance();  // made on first use
+  static void DestroyInstance();
+
+  ~SoundManager() override;
+
+  // Opens the device, makes the buffers and sources and starts the worker. False, with a log
+  // line, when there is no device or context, or fewer than 8 buffers or sources.
+  bool Init();
+
+  // The sound of that name with one more reference, loaded through the resource manager on
+  // first use; null when it has no data or no buffer is free.
+  Sound* LoadSound(const std::wstring& name);
+  // Drops one reference; the last one stops the sound wherever it plays and frees its buffer.
+  void UnloadSound(Sound* sound);
+  // Plays on the first idle effect source; dropped when every one is busy.
+  void Play(Sound* sound, bool loop);
+  // Stops the first recorded play of the sound.
+  void Stop(Sound* sound);
+  void SetSoundMuted(bool muted);
+  void SetMusicMuted(bool muted);
+  // Replaces the music by a looping stream of the .ogg file.
+  void PlayMusic(const std::wstring& path);
+  // The first free effect buffer from 2 on, or the buffer count plus 1 when none is free.
+  int FindFreeBuffer();
+
+  void Run() override;
+  void OnStop() override { stopping_ = true; }
+  bool IsAlive() override { return true; }
+
+  int GetBufferCount() const { return bufferCount_; }
+  int GetSourceCount() const { return sourceCount_; }
+  bool IsReady() const { return ready_; }
+  ALuint GetMusicSource() const { return ready_ ? sources_[0] : 0; }
+  bool HasMusic();
+  bool IsSoundMuted() const { return soundMuted_; }
+  bool IsMusicMuted() const { return musicMuted_; }
+  std::vector<PlayingSound> GetPlaying();
+
+ private:
+  SoundManager() = default;
+  SoundManager(const SoundManager&) = delete;
+  SoundManager& operator=(const SoundManager&) = delete;
+
+  bool Holds(const Sound* sound) const;
+  void Release(Sound* sound);
+  float SoundGain() const { return soundMuted_ ? 0.0f : soundVolume_; }
+  float MusicGain() const { return musicMuted_ ? 0.0f : musicVolume_; }
+
+  ALCdevice* device_ = nullptr;
+  ALCcontext* context_ = nullptr;
+  std::atomic<bool> ready_{false};  // Init succeeded
+  int bufferCount_ = 0;
+  ALuint buffers_[kMaxObjects] = {};
+  int sourceCount_ = 0;
+  ALuint sources_[kMaxObjects] = {};
+  std::map<std::wstring, std::unique_ptr<Sound>> sounds_;
+  // At most one entry per source: a source taken for a new play drops its old entry.
+  std::vector<PlayingSound> playing_;
+  std::unique_ptr<OggStream> music_;
+  float soundVolume_ = 0.3f;
+  float musicVolume_ = 0.3f;
+  std::atomic<bool> soundMuted_{false};
+  std::atomic<bool> musicMuted_{false};
+  std::recursive_mutex lock_;
+  std::unique_ptr<WorkerThread> worker_;
+  std::atomic<bool> stopping_{false};
+};
+
+extern SoundManager* g_SoundManager;
+
+}  // namespace Ostrel

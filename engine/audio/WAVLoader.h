@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/audio/SoundLoaderBase.h"
+
+namespace Ostrel {
+
+// Reads a whole RIFF WAVE file (PCM or extensible format) into memory.
+class WAVLoader final : public SoundLoaderBase {
+ public:
+  bool Load(const std::wstring& path, SoundData& data) override;
+};
+
+}  // namespace Ostrel

@@ -1,0 +1,28 @@
+#include "engine/effects/SpinnerEffect.h"
+
+#include "engine/render/SpriteBase.h"
+
+namespace Ostrel {
+
+SpinnerEffect::SpinnerEffect(SpriteBase* target, float duration, float delay)
+    : EffectBase(target), duration_(duration), delay_(delay) {
+  target_->rotation = 0.0f;
+  StartTurn();
+}
+
+void SpinnerEffect::StartTurn() {
+  const float from[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  const float to[4] = {360.0f, 0.0f, 0.0f, 0.0f};
+  tween_ = std::make_unique<Tween>(from, to, duration_, delay_);
+}
+
+void SpinnerEffect::Update() {
+  tween_->Update();
+  target_->rotation = tween_->Current(0);
+  if (!tween_->IsActive()) {
+    target_->rotation = 0.0f;
+    StartTurn();
+  }
+}
+
+}  // namespace Ostrel

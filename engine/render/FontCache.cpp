@@ -1,0 +1,45 @@
+#include "engine/render/FontCache.h"
+
+#include "engine/resources/ResourceManager.h"
+
+namespace Ostrel {
+
+std::atomic<FontCache*> FontCache::instance_{nullptr};
+std::mutex FontCache::instanceLock_;
+
+FontCache* FontCache::GetInstance() {
+  FontCache* cache = instance_.load();
+  if (cache) return cache;
+  std::lock_guard<std::mutex> guard(instanceLock_);
+  if (!instance_.load()) instance_.store(new FontCache());
+  return instance_.load();
+}
+
+FontCache* FontCache::Existing() { return instance_.load(); }
+
+void FontCache::DestroyInstance() {
+  std::lock_guard<std::mutex> guard(instanceLock_);
+  delete instance_.exchange(nullptr);
+}
+
+FontGlyphTable FontCache::GetFont(const std::wstring& name) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto found = fonts_.find(name);
+    if (found != fonts_.end()) return found->second;
+  }
+  // Read without the lock, so a slow read does not hold up texts on the other thread; when two
+  // threads read the same font at once, the first table stored is kept.
+  FontGlyphTable table = ResourceManager::GetInstance()->GetFont(name);
+  std::lock_guard<std::mutex> guard(lock_);
+  return fonts_.emplace(name, table).first->second;
+}
+
+void FontCache::Unload(const std::wstring& name) {
+  // GetFont keys by the name as asked; a file name ("PD_Font.tga") stands for its font too.
+  std::lock_guard<std::mutex> guard(lock_);
+  fonts_.erase(name);
+  fonts_.erase(name.substr(0, name.find(L'.')));
+}
+
+}  // namespace Ostrel

@@ -1,0 +1,156 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "engine/effects/ParticleEffectBase.h"
+#include "engine/render/Particle.h"
+#include "engine/render/TextureManager.h"
+#include "engine/render/TextureRecord.h"
+#include "engine/util/Random.h"
+
+namespace Ostrel {
+namespace {
+
+float Spread(float base, float low, float high) { return base + low + Random() * (high - low); }
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() = default;
+
+ParticleSystem::~ParticleSystem() {
+  TextureManager::ReleaseTexture(texture_);
+  texture_ = nullptr;
+  live_.clear();
+  pool_.clear();
+  effects_.clear();
+}
+
+void ParticleSystem::AddEffect(ParticleEffectBase* effect) {
+  if (!effect) return;
+  for (const auto& owned : effects_)
+    if (owned.get() == effect) return;
+  effects_.emplace_back(effect);
+}
+
+void ParticleSystem::Stop() {
+  if (state == kStopped) return;
+  state = kStopped;
+  savedRate = generationRate;
+  generationRate = 0;
+}
+
+void ParticleSystem::Start() {
+  if (state == kRunning) return;
+  generationRate = savedRate;
+  state = kRunning;
+  generationTimer = generationFrequency;
+}
+
+void ParticleSystem::Emit() {
+  if (!enabled || generationRate <= 0) return;
+  for (int32_t i = 0; i < generationRate; ++i) {
+    // The dead of a non-looping system count too: it emits max particles in all its life.
+    if (static_cast<int64_t>(live_.size()) + deadCounter >= maxParticles) break;
+    const float px = Spread(position.x, minSpread.x, maxSpread.x);
+    const float py = Spread(position.y, minSpread.y, maxSpread.y);
+    const float pz = Spread(position.z, minSpread.z, maxSpread.z);
+    const float vx = Spread(velocity.x, minDeviation.x, maxDeviation.x);
+    const float vy = Spread(velocity.y, minDeviation.y, maxDeviation.y);
+    const float vz = Spread(velocity.z, minDeviation.z, maxDeviation.z);
+    std::unique_ptr<Particle> particle;
+    // Only a looping system reuses its dead; a non-looping one keeps them out of play.
+    if (looping && !pool_.empty()) {
+      particle = std::move(pool_.front());
+      pool_.pop_front();
+    } else {
+      particle = std::make_unique<Particle>();
+    }
+    particle->position = {px, py, pz};
+    particle->velocity = {vx, vy, vz};
+    particle->color = color;
+    particle->width = width;
+    particle->height = height;
+    particle->life = lifeSpan;
+    for (const auto& effect : effects_) effect->OnSpawn(particle.get());
+    live_.push_back(std::move(particle));
+  }
+}
+
+void ParticleSystem::Render(double ms) {
+  if (!enabled || !texture_) return;
+  Draw();
+  Age(ms);
+}
+
+void ParticleSystem::Draw() const {
+  glBindTexture(GL_TEXTURE_2D, texture_->glName);
+  const float texWidth = texture_->width > 0 ? static_cast<float>(texture_->width) : 1.0f;
+  const float texHeight = texture_->height > 0 ? static_cast<float>(texture_->height) : 1.0f;
+  const float s0 = static_cast<float>(frameDef.x) / texWidth;
+  const float s1 = s0 + static_cast<float>(frameDef.width) / texWidth;
+  const float t0 = 1.0f - static_cast<float>(frameDef.y) / texHeight;
+  const float t1 = t0 - static_cast<float>(frameDef.height) / texHeight;
+  for (size_t i = live_.size(); i-- > 0;) {
+    const Particle& p = *live_[i];
+    if (!p.alive) continue;
+    glColor4f(p.color.r, p.color.g, p.color.b, AlphaOf(p));
+    glPushMatrix();
+    glTranslatef(p.position.x, p.position.y, p.position.z);
+    glRotatef(p.angle, 0.0f, 0.0f, 1.0f);
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(s1, t1);
+    glVertex3f(p.width, p.height, 0.0f);
+    glTexCoord2f(s0, t1);
+    glVertex3f(-p.width, p.height, 0.0f);
+    glTexCoord2f(s1, t0);
+    glVertex3f(p.width, -p.height, 0.0f);
+    glTexCoord2f(s0, t0);
+    glVertex3f(-p.width, -p.height, 0.0f);
+    glEnd();
+    glPopMatrix();
+  }
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+float ParticleSystem::AlphaOf(const Particle& particle) const {
+  const float divisor = lifeSpan != 0.0f ? lifeSpan : particle.life;
+  return divisor != 0.0f ? particle.life / divisor : 1.0f;
+}
+
+void ParticleSystem::Age(double ms) {
+  const float step = static_cast<float>(ms);
+  for (size_t i = live_.size(); i-- > 0;) {
+    Particle& p = *live_[i];
+    if (!p.alive) continue;
+    p.life -= step;
+    if (p.life > 0.0f) {
+      p.velocity.x += acceleration.x * step;
+      p.velocity.y += acceleration.y * step;
+      p.velocity.z += acceleration.z * step;
+      p.position.x += p.velocity.x * step;
+      p.position.y += p.velocity.y * step;
+      p.position.z += p.velocity.z * step;
+      for (const auto& effect : effects_) effect->OnUpdate(&p, ms);
+    } else {
+      Retire(i);
+    }
+  }
+}
+
+void ParticleSystem::Retire(size_t index) {
+  std::unique_ptr<Particle> particle = std::move(live_[index]);
+  live_.erase(live_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (!looping) {
+    particle->alive = 0;
+    ++deadCounter;
+    if (deadCounter >= maxParticles) enabled = false;
+  }
+  Particle* dead = particle.get();
+  pool_.push_back(std::move(particle));
+  for (const auto& effect : effects_) effect->OnDeath(dead);
+}
+
+}  // namespace Ostrel

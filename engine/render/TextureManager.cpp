@@ -1,0 +1,155 @@
+#include "engine/render/TextureManager.h"
+
+#include <algorithm>
+
+#include "engine/render/GLTextureDevice.h"
+#include "engine/render/RenderCaps.h"
+#include "engine/resources/ResourceManager.h"
+
+namespace Ostrel {
+namespace {
+
+bool HasAnisotropicFiltering() {
+  return g_RenderCaps && g_RenderCaps->Has(RenderCaps::kAnisotropicFiltering);
+}
+
+float MaxAnisotropy() { return HasAnisotropicFiltering() ? g_RenderCaps->MaxAnisotropy() : 1.0f; }
+
+}  // namespace
+
+std::atomic<TextureManager*> TextureManager::instance_{nullptr};
+std::shared_mutex TextureManager::lifetime_;
+
+TextureManager* TextureManager::GetInstance() {
+  TextureManager* manager = instance_.load();
+  if (manager) return manager;
+  std::unique_lock<std::shared_mutex> guard(lifetime_);
+  if (!instance_.load()) instance_.store(new TextureManager());
+  return instance_.load();
+}
+
+TextureManager* TextureManager::Existing() { return instance_.load(); }
+
+void TextureManager::DestroyInstance() {
+  std::unique_lock<std::shared_mutex> guard(lifetime_);
+  delete instance_.exchange(nullptr);
+}
+
+TextureManager::TextureManager() : device_(std::make_unique<GLTextureDevice>()) {}
+
+TextureManager::~TextureManager() {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  for (auto& [name, record] : textures_) {
+    if (record->glName != 0) device_->Delete(record->glName);
+    record->glName = 0;
+    record->refCount = 0;
+  }
+  textures_.clear();
+  queue_.clear();
+  wrapChanges_.clear();
+}
+
+void TextureManager::SetDeviceForTesting(std::unique_ptr<TextureDevice> device) {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  device_ = std::move(device);
+}
+
+TextureRecord* TextureManager::RequestTexture(const std::wstring& name, TextureParams& params,
+                                              TextureReceiver* receiver) {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  auto found = textures_.find(name);
+  if (found != textures_.end()) {
+    ++found->second->refCount;
+    return found->second.get();
+  }
+  if (params.filter == 3 && !HasAnisotropicFiltering()) params.filter = 2;
+
+  ImageData image = ResourceManager::GetInstance()->GetTexture(name);
+  if (!image.pixels) return nullptr;
+
+  auto record = std::make_unique<TextureRecord>();
+  record->width = image.width;
+  record->height = image.height;
+  record->refCount = 1;
+  TextureRecord* result = record.get();
+
+  PendingUpload upload;
+  upload.record = result;
+  upload.image = std::move(image);
+  upload.params = params;
+  upload.receivers.push_back(receiver);
+  upload.name = name;
+  queue_.push_back(std::move(upload));
+  textures_.emplace(name, std::move(record));
+  return result;
+}
+
+void TextureManager::ProcessUploads() {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  // Requests made by receivers during this pass wait for the next one.
+  std::deque<PendingUpload> batch;
+  batch.swap(queue_);
+  uploading_ = &batch;
+  float maxAnisotropy = MaxAnisotropy();
+  for (size_t i = 0; i < batch.size(); ++i) {
+    PendingUpload& upload = batch[i];
+    upload.record->glName = device_->Upload(upload, maxAnisotropy);
+    upload.image.pixels.reset();
+    // A callback may delete another receiver: cancelled entries are null by then.
+    for (size_t r = 0; r < upload.receivers.size(); ++r) {
+      if (TextureReceiver* receiver = upload.receivers[r]) receiver->OnTextureLoaded();
+    }
+  }
+  uploading_ = nullptr;
+
+  std::vector<TextureRecord*> changes;
+  changes.swap(wrapChanges_);
+  for (TextureRecord* record : changes) {
+    if (record->glName != 0) device_->SetWrap(record->glName, record->repeatS, record->repeatT);
+  }
+}
+
+bool TextureManager::Owns(const TextureRecord* record) const {
+  if (!record) return false;
+  return std::any_of(textures_.begin(), textures_.end(),
+                     [record](const auto& entry) { return entry.second.get() == record; });
+}
+
+void TextureManager::ReleaseTexture(TextureRecord* record) {
+  std::shared_lock<std::shared_mutex> alive(lifetime_);
+  TextureManager* manager = instance_.load();
+  if (!manager) return;
+  std::lock_guard<std::recursive_mutex> guard(manager->lock_);
+  if (manager->Owns(record)) --record->refCount;
+}
+
+void TextureManager::SetWrapMode(TextureRecord* record, bool repeatS, bool repeatT) {
+  std::shared_lock<std::shared_mutex> alive(lifetime_);
+  TextureManager* manager = instance_.load();
+  if (!manager) return;
+  std::lock_guard<std::recursive_mutex> guard(manager->lock_);
+  if (!manager->Owns(record)) return;
+  record->repeatS = repeatS;
+  record->repeatT = repeatT;
+  // A texture not uploaded yet gets the mode with its upload.
+  if (record->glName != 0 && std::find(manager->wrapChanges_.begin(), manager->wrapChanges_.end(), record) ==
+                                 manager->wrapChanges_.end()) {
+    manager->wrapChanges_.push_back(record);
+  }
+}
+
+void TextureManager::CancelReceiver(TextureReceiver* receiver) {
+  std::shared_lock<std::shared_mutex> alive(lifetime_);
+  TextureManager* manager = instance_.load();
+  if (!manager || !receiver) return;
+  std::lock_guard<std::recursive_mutex> guard(manager->lock_);
+  auto cancel = [receiver](std::deque<PendingUpload>& uploads) {
+    for (PendingUpload& upload : uploads)
+      std::replace(upload.receivers.begin(), upload.receivers.end(), receiver,
+                   static_cast<TextureReceiver*>(nullptr));
+  };
+  cancel(manager->queue_);
+  if (manager->uploading_) cancel(*manager->uploading_);
+}
+
+}  // namespace Ostrel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+
+namespace Ostrel {
+
+// Reads little-endian values from a block of memory or from an open file, never past its end.
+// A read that cannot be satisfied in full fails.
+class ByteReader {
+ public:
+  explicit ByteReader(std::span<const uint8_t> bytes);
+  // Reads from the file's current position on; the file stays the caller's.
+  explicit ByteReader(std::FILE* file);
+
+  bool Read(void* out, size_t count);
+  bool ReadU8(uint8_t& value);
+  bool ReadU16(uint16_t& value);
+  bool ReadU32(uint32_t& value);
+  bool ReadI32(int32_t& value);
+
+  uint64_t Size() const { return size_; }  // of the whole block or file
+  uint64_t Position() const { return position_; }
+  uint64_t Remaining() const { return position_ < size_ ? size_ - position_ : 0; }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  std::FILE* file_ = nullptr;
+  uint64_t size_ = 0;
+  uint64_t position_ = 0;
+};
+
+}  // namespace Ostrel

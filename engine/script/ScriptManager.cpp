@@ -1,0 +1,171 @@
+#include "engine/script/ScriptManager.h"
+
+#include "engine/util/Log.h"
+
+namespace Ostrel {
+
+ScriptManager* g_ScriptManager = nullptr;
+
+namespace {
+
+std::mutex g_InstanceLock;
+
+// The bodies below run inside lua_cpcall: a Lua error leaves them by longjmp, so they keep no
+// local object that has a destructor.
+
+struct RunJob {
+  const char* path;
+};
+
+int RunBody(lua_State* state) {
+  const RunJob* job = static_cast<const RunJob*>(lua_touserdata(state, 1));
+  if (luaL_loadfile(state, job->path) != 0) return lua_error(state);
+  lua_call(state, 0, 0);
+  return 0;
+}
+
+struct ReadJob {
+  const char* name;
+  ScriptTable* table;
+  bool isTable;
+};
+
+int ReadBody(lua_State* state) {
+  ReadJob* job = static_cast<ReadJob*>(lua_touserdata(state, 1));
+  lua_getfield(state, LUA_GLOBALSINDEX, job->name);
+  if (!lua_istable(state, -1)) return 0;
+  job->isTable = true;
+  int source = lua_gettop(state);
+  ScriptTable& table = *job->table;
+  // Dropping an entry moves the next one into its place, which is examined next.
+  for (size_t i = 0; i < table.size();) {
+    ScriptProperty& property = table[i];
+    lua_pushlstring(state, property.key.data(), property.key.size());
+    lua_gettable(state, source);
+    bool keep = true;
+    switch (property.type) {
+      case ScriptProperty::kNumber:
+        keep = lua_isnumber(state, -1) != 0;
+        if (keep) property.number = lua_tonumber(state, -1);
+        break;
+      case ScriptProperty::kString: {
+        keep = lua_isstring(state, -1) != 0;
+        size_t length = 0;
+        const char* text = keep ? lua_tolstring(state, -1, &length) : nullptr;
+        if (text) property.text.assign(text, length);
+        break;
+      }
+      case ScriptProperty::kBoolean:
+        keep = lua_type(state, -1) == LUA_TBOOLEAN;
+        if (keep) property.boolean = lua_toboolean(state, -1) != 0;
+        break;
+      default:
+        break;
+    }
+    lua_pop(state, 1);
+    if (keep)
+      ++i;
+    else
+      table.erase(table.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  lua_pop(state, 1);
+  return 0;
+}
+
+int Panic(lua_State* state) {
+  const char* message = lua_tostring(state, -1);
+  Log(1, "Lua Error: %s", message ? message : "(unknown)");
+  return 0;
+}
+
+}  // namespace
+
+ScriptManager* ScriptManager::GetInstance() {
+  std::lock_guard<std::mutex> lock(g_InstanceLock);
+  if (!g_ScriptManager) g_ScriptManager = new ScriptManager();
+  return g_ScriptManager;
+}
+
+void ScriptManager::DestroyInstance() {
+  std::lock_guard<std::mutex> lock(g_InstanceLock);
+  delete g_ScriptManager;
+  g_ScriptManager = nullptr;
+}
+
+ScriptManager::ScriptManager() {
+  state_ = luaL_newstate();
+  if (!state_) return;
+  lua_atpanic(state_, &Panic);
+  // Opening the libraries runs Lua code of its own, so it is protected too.
+  lua_cpcall(
+      state_,
+      [](lua_State* state) {
+        luaL_openlibs(state);
+        return 0;
+      },
+      nullptr);
+  lua_settop(state_, 0);
+}
+
+ScriptManager::~ScriptManager() {
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  if (state_) lua_close(state_);
+  state_ = nullptr;
+}
+
+void ScriptManager::LogError() {
+  const char* message = lua_isstring(state_, -1) ? lua_tostring(state_, -1) : nullptr;
+  Log(1, "Lua Error: %s", message ? message : "(unknown)");
+  lua_pop(state_, 1);
+}
+
+bool ScriptManager::RunProtected(lua_CFunction body, void* data) {
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  if (!state_) return false;
+  int top = lua_gettop(state_);
+  bool ok = lua_cpcall(state_, body, data) == 0;
+  if (!ok) LogError();
+  lua_settop(state_, top);
+  return ok;
+}
+
+bool ScriptManager::RunFile(const std::string& path) {
+  RunJob job{path.c_str()};
+  return RunProtected(&RunBody, &job);
+}
+
+bool ScriptManager::ReadTable(const std::string& name, ScriptTable& table) {
+  if (table.empty()) {
+    Log(1, "Failed to get Lua table: no entries.");
+    return false;
+  }
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  ReadJob job{name.c_str(), &table, false};
+  if (state_ && !RunProtected(&ReadBody, &job)) {
+    table.clear();  // half read: the entries not reached would pass for values
+    return false;
+  }
+  if (!job.isTable) {
+    Log(1, "Failed to get Lua table %s.", name.c_str());
+    table.clear();
+    return false;
+  }
+  return true;
+}
+
+std::string ScriptManager::GetStringArg(int index) {
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  return GetStringArg(state_, index);
+}
+
+std::string ScriptManager::GetStringArg(lua_State* state, int index) {
+  if (!state) return {};
+  int top = lua_gettop(state);
+  if (index < 0) index += top + 1;
+  if (index < 1 || index > top || !lua_isstring(state, index)) return {};
+  size_t length = 0;
+  const char* text = lua_tolstring(state, index, &length);
+  return text ? std::string(text, length) : std::string();
+}
+
+}  // namespace Ostrel

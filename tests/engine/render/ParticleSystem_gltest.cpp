@@ -1,0 +1,189 @@
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/Particle.h"
+#include "engine/render/ParticleSprite.h"
+#include "engine/render/SpriteGroup.h"
+#include "engine/render/TextureManager.h"
+#include "engine/script/ScriptManager.h"
+#include "engine/state/Camera.h"
+#include "engine/state/CameraHolder.h"
+#include "engine/util/Random.h"
+#include "support/PngWriter.h"
+#include "support/RenderScratch.h"
+
+using namespace Ostrel;
+
+namespace {
+
+constexpr int kSize = 256;
+
+// A 256 x 256 window of our own with the engine's GL state; every frame drawn is kept, and
+// written as a PNG when the test fails (or always with PD_SAVE_SNAPSHOTS set).
+class ParticleDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    window_ = SDL_CreateWindow("particles", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kSize, kSize,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    context_ = SDL_GL_CreateContext(window_);
+    ASSERT_NE(context_, nullptr) << SDL_GetError();
+    glViewport(0, 0, kSize, kSize);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    scratch_ = std::make_unique<Testing::RenderScratch>(true);
+    scratch_->Texture("PT_Dot", 8, 8, 0xFFFFFFFF);
+    SetRandomSource([] { return 0; });
+  }
+  void TearDown() override {
+    SetRandomSource({});
+    if (HasFailure() || std::getenv("PD_SAVE_SNAPSHOTS")) {
+      const std::string dir = std::string(PD_BINARY_DIR) + "/gl-snapshots";
+      std::filesystem::create_directories(dir);
+      for (size_t i = 0; i < frames_.size(); ++i)
+        Testing::WritePng(dir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                              std::to_string(i) + ".png",
+                          kSize, kSize, frames_[i]);
+    }
+    ScriptManager::DestroyInstance();
+    scratch_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  void Definition(const std::string& name, const std::string& body) {
+    scratch_->Dir().Write("data/particles/" + name + ".prt", name + " = {\n" + body + "\n}\n");
+  }
+  // Pixels with the origin at the window centre, y up.
+  static void PixelProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-kSize / 2, kSize / 2, -kSize / 2, kSize / 2, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+  }
+  // Clears, draws, and keeps the frame.
+  template <typename DrawFn>
+  void Frame(DrawFn draw) {
+    TextureManager::GetInstance()->ProcessUploads();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    draw();
+    glFinish();
+    std::vector<uint8_t> pixels(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    frames_.push_back(std::move(pixels));
+  }
+  // Red of the last frame at (x, y) from the centre.
+  int Red(int x, int y) const { return frames_.back()[((kSize / 2 + y) * kSize + kSize / 2 + x) * 4]; }
+  int Green(int x, int y) const { return frames_.back()[((kSize / 2 + y) * kSize + kSize / 2 + x) * 4 + 1]; }
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<Testing::RenderScratch> scratch_;
+  std::vector<std::vector<uint8_t>> frames_;
+};
+
+}  // namespace
+
+TEST_F(ParticleDrawTest, ParticlesFadeWithTheirLifeAndANonLoopingSystemSwitchesOff) {
+  Definition("pt_fade",
+             "Texture = 'PT_Dot', Width = 4, Height = 4, LifeSpan = 1000, ColorHex = 'FF0000FF',\n"
+             "MaxParticles = 1, Looping = false, PositionX = 20, PositionY = 10");
+  ParticleSprite sprite;  // straight on the scene: the particles move with the sprite
+  sprite.SpriteBase::SetPosition({30, 0, 0});
+  ParticleSystem& s = *sprite.GetSystem();
+  s.Load(L"pt_fade");
+  sprite.Update(16.0);
+  ASSERT_EQ(s.GetParticles().size(), 1u);
+
+  Frame([&] {
+    PixelProjection();
+    sprite.Render(500.0);  // drawn at full life, then aged by 500 ms
+  });
+  EXPECT_EQ(Red(50, 10), 255);
+  EXPECT_EQ(Red(50 + 6, 10), 0);
+  EXPECT_EQ(Red(0, 0), 0);
+  Frame([&] {
+    PixelProjection();
+    sprite.Render(600.0);  // half its life left: alpha 0.5; then it dies
+  });
+  EXPECT_NEAR(Red(50, 10), 128, 2);
+  EXPECT_EQ(Green(50, 10), 0);
+  EXPECT_FALSE(s.enabled);
+  EXPECT_TRUE(s.GetParticles().empty());
+  sprite.Update(16.0);
+  Frame([&] {
+    PixelProjection();
+    sprite.Render(16.0);
+  });
+  EXPECT_EQ(Red(50, 10), 0);
+}
+
+TEST_F(ParticleDrawTest, ALifeSpanOfZeroDrawsEachParticleOnceAtFullAlpha) {
+  Definition("pt_flash", "Texture = 'PT_Dot', Width = 3, Height = 3, LifeSpan = 0, ColorHex = '00FF00FF'");
+  ParticleSprite sprite;
+  sprite.GetSystem()->Load(L"pt_flash");
+  sprite.Update(16.0);
+  Frame([&] {
+    PixelProjection();
+    sprite.Render(16.0);
+  });
+  EXPECT_EQ(Green(0, 0), 255);
+  EXPECT_TRUE(sprite.GetSystem()->GetParticles().empty());
+  Frame([&] {
+    PixelProjection();
+    sprite.Render(16.0);  // nothing emitted since: nothing drawn
+  });
+  EXPECT_EQ(Green(0, 0), 0);
+}
+
+TEST_F(ParticleDrawTest, UnderAParentTheParticlesStayInTheWorldWhereTheyWereEmitted) {
+  Definition("pt_world",
+             "Texture = 'PT_Dot', Width = 4, Height = 4, LifeSpan = 100000, ColorHex = 'FF0000FF',\n"
+             "PositionX = 99, PositionY = 99, GenerationFrequency = 1000000");
+  Camera camera;
+  camera.MoveTo(0, 0, 1, false);
+  CameraHolder holder;
+  holder.camera = &camera;
+  CameraHolder* previous = g_CurrentCamera;
+  g_CurrentCamera = &holder;
+
+  SpriteGroup parent;
+  parent.SetPosition({50, 30, 0});
+  auto* emitter = new ParticleSprite();
+  emitter->SpriteBase::SetPosition({10, 10, 0});
+  parent.AddChild(emitter, "smoke");
+  ParticleSystem& s = *emitter->GetSystem();
+  s.Load(L"pt_world");
+  s.generationTimer = 0.0;
+  // A frame draws, then updates: the draw moves the emitter to the sprite's place.
+  auto frame = [&] {
+    Frame([&] {
+      camera.Apply(Camera::kPerspective, kSize, kSize);
+      parent.Render(16.0);
+    });
+    s.Emit();
+  };
+  frame();
+  EXPECT_EQ(s.position.x, 60.0f);
+  EXPECT_EQ(s.position.y, 40.0f);
+  frame();
+  EXPECT_EQ(Red(60, 40), 255);
+  parent.SetPosition({-50, -30, 0});
+  frame();
+  frame();
+  EXPECT_EQ(Red(60, 40), 255);    // the first particle stayed
+  EXPECT_EQ(Red(-40, -20), 255);  // the second came out at the new place
+  EXPECT_EQ(Red(10, 10), 0);
+  g_CurrentCamera = previous;
+}

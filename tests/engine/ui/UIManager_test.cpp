@@ -1,0 +1,200 @@
+#include "engine/ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/InputManager.h"
+#include "engine/render/ColorSprite.h"
+#include "engine/render/RenderCaps.h"
+#include "engine/ui/ComponentBase.h"
+#include "engine/ui/ComponentGroup.h"
+#include "support/LogCapture.h"
+
+using namespace Ostrel;
+
+namespace {
+
+// A coloured box that records what the pointer did to it.
+class Box : public ComponentBase, public ColorSprite {
+ public:
+  Box(float px, float py, float pz, float w, float h, int* deletions = nullptr) : deletions_(deletions) {
+    SpriteBase::SetPosition({px, py, pz});
+    SpriteBase::SetSize(w, h);
+  }
+  ~Box() override {
+    if (deletions_) ++*deletions_;
+  }
+  SpriteBase* GetSprite() override { return this; }
+  void OnHoverEnter(InputManager*) override { ++enters; }
+  void OnHoverLeave(InputManager*) override { ++leaves; }
+  void OnClick(InputManager*) override { ++clicks; }
+  int enters = 0, leaves = 0, clicks = 0;
+
+ private:
+  int* deletions_;
+};
+
+// What a menu screen does each frame: pick under the pointer, hover on a change of name, click
+// when the left button went down.
+class PointerScreen {
+ public:
+  PointerScreen(UIManager& ui, InputManager& input) : ui_(ui), input_(input) {}
+  void HandleInput() {
+    Mouse* mouse = input_.GetMouse();
+    const PickResult pick = ui_.PickComponent(static_cast<float>(mouse->x), static_cast<float>(mouse->y));
+    // A hit child counts for the component it belongs to.
+    const std::string name = pick.owner ? pick.owner->GetName() : pick.name;
+    ComponentBase* now = name.empty() ? nullptr : ui_.FindComponent(name);
+    if (now != hovered_) {
+      if (hovered_) hovered_->OnHoverLeave(&input_);
+      if (now) now->OnHoverEnter(&input_);
+      hovered_ = now;
+    }
+    if (hovered_ && mouse->pressed[0]) hovered_->OnClick(&input_);
+  }
+
+ private:
+  UIManager& ui_;
+  InputManager& input_;
+  ComponentBase* hovered_ = nullptr;
+};
+
+class UIManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RenderCaps::GetInstance()->viewportWidth = 1024;
+    RenderCaps::GetInstance()->viewportHeight = 768;
+  }
+  void TearDown() override { RenderCaps::DestroyInstance(); }
+  std::vector<std::string> DrawOrder() {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < ui_.GetCount(); ++i) names.push_back(ui_.GetAt(i)->GetSprite()->GetName());
+    return names;
+  }
+
+  UIManager ui_;
+};
+
+}  // namespace
+
+TEST_F(UIManagerTest, DrawsByZThenOrderOfAttachmentAndPicksTheTopmost) {
+  ui_.AddComponent(new Box(0, 0, 2, 100, 100), "high");
+  ui_.AddComponent(new Box(0, 0, 0, 100, 100), "low");
+  ui_.AddComponent(new Box(0, 0, 1, 100, 100), "mid");
+  ui_.AddComponent(new Box(0, 0, 1, 100, 100), "mid2");
+  ui_.AddComponent(new Box(300, 0, 0, 100, 100), "aside");
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"low", "aside", "mid", "mid2", "high"}));
+
+  PickResult top = ui_.PickComponent(10, 10);
+  EXPECT_EQ(top.name, "high");
+  EXPECT_EQ(top.index, 0);
+  EXPECT_EQ(top.owner, nullptr);
+
+  ui_.FindComponent("high")->GetSprite()->SetVisible(false);
+  PickResult mid = ui_.PickComponent(10, 10);
+  EXPECT_EQ(mid.name, "mid2");  // equal z: the later one wins
+  EXPECT_EQ(mid.index, 1);      // one component passed over above it
+  EXPECT_EQ(mid.hit, ui_.FindComponent("mid2")->GetSprite());
+
+  EXPECT_EQ(ui_.PickComponent(300, 0).name, "aside");
+  EXPECT_EQ(ui_.PickComponent(350, 0).index, -1);  // on the edge: no hit
+  const PickResult none = ui_.PickComponent(-400, 300);
+  EXPECT_EQ(none.name, "");
+  EXPECT_EQ(none.hit, nullptr);
+  EXPECT_EQ(none.owner, nullptr);
+  EXPECT_EQ(none.index, -1);
+}
+
+TEST_F(UIManagerTest, AHitOnAChildNamesTheChildAndItsOwner) {
+  auto* group = new ComponentGroup();
+  group->SpriteBase::SetPosition({100, 100, 5});
+  auto* knob = new ColorSprite();
+  knob->SpriteBase::SetPosition({20, 0, 6});
+  knob->SetSize(10, 10);
+  group->AddChild(knob, "knob");
+  ui_.AddComponent(group, "slider");
+  ui_.AddComponent(new Box(0, 0, 0, 1000, 1000), "back");
+  ui_.Update(0.0);  // a frame sorts the children into their draw lists
+
+  PickResult pick = ui_.PickComponent(120, 100);
+  EXPECT_EQ(pick.name, "knob");
+  EXPECT_EQ(pick.hit, knob);
+  EXPECT_EQ(pick.owner, group);
+  EXPECT_EQ(pick.index, 0);
+  knob->hitTestable = false;
+  pick = ui_.PickComponent(120, 100);
+  EXPECT_EQ(pick.name, "back");
+  EXPECT_EQ(pick.index, 1);
+}
+
+TEST_F(UIManagerTest, NamesLookUpsAndRemoval) {
+  Testing::LogCapture log;
+  int deletions = 0;
+  auto* first = new Box(0, 0, 0, 10, 10, &deletions);
+  ui_.AddComponent(first, "button");
+  ui_.AddComponent(new Box(0, 0, 1, 10, 10, &deletions), "button");
+  EXPECT_TRUE(log.Contains("(ERROR) Attaching a component with a name that already exists: button\r\n"));
+  EXPECT_EQ(ui_.GetCount(), 2u);
+  EXPECT_EQ(ui_.FindComponent("button"), first);
+
+  auto* unnamed = new Box(0, 0, 0, 10, 10, &deletions);
+  ui_.AddComponent(unnamed, "");
+  const std::string name = unnamed->GetName();
+  ASSERT_EQ(name.rfind("component", 0), 0u);
+  EXPECT_GT(name.size(), std::string("component").size());
+  EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF", 9), std::string::npos);
+
+  ui_.AddComponent(nullptr, "nothing");
+  EXPECT_EQ(ui_.GetCount(), 3u);
+
+  log.Clear();
+  EXPECT_EQ(ui_.FindComponent("missing"), nullptr);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"(ERROR) Failed to find component with name missing.\r\n"}));
+
+  ui_.RemoveComponent("button");  // the first one only
+  EXPECT_EQ(deletions, 1);
+  EXPECT_NE(ui_.FindComponent("button"), nullptr);
+  ui_.RemoveComponent("missing");
+  EXPECT_EQ(ui_.GetCount(), 2u);
+  ui_.Clear();
+  EXPECT_EQ(deletions, 3);
+  EXPECT_EQ(ui_.GetCount(), 0u);
+}
+
+TEST_F(UIManagerTest, HiddenComponentsAreUpdatedButNotPicked) {
+  auto* box = new Box(0, 0, 0, 50, 50);
+  box->velocityX = 0.5f;
+  box->SetVisible(false);
+  ui_.AddComponent(box, "ghost");
+  ui_.Update(16.0);
+  EXPECT_FLOAT_EQ(box->x, 8.0f);
+  EXPECT_EQ(ui_.PickComponent(8, 0).index, -1);
+}
+
+TEST_F(UIManagerTest, PointerHoverAndClickByNameUnderTheMouse) {
+  InputManager input(nullptr, false);
+  Mouse* mouse = input.GetMouse();
+  auto* play = new Box(0, 100, 1, 200, 50);
+  auto* quit = new Box(0, -100, 1, 200, 50);
+  ui_.AddComponent(play, "play");
+  ui_.AddComponent(quit, "quit");
+  PointerScreen screen(ui_, input);
+
+  mouse->SetPosition(512, 384 - 100);  // window pixels, y down: over "play"
+  screen.HandleInput();
+  EXPECT_EQ(play->enters, 1);
+  screen.HandleInput();  // still there: no second enter
+  EXPECT_EQ(play->enters, 1);
+  mouse->pressed[0] = 1;
+  screen.HandleInput();
+  EXPECT_EQ(play->clicks, 1);
+  mouse->EndFrame();
+
+  mouse->SetPosition(512 + 50, 384 + 100);  // over "quit"
+  screen.HandleInput();
+  EXPECT_EQ(play->leaves, 1);
+  EXPECT_EQ(quit->enters, 1);
+  mouse->SetPosition(10, 10);  // nothing there
+  screen.HandleInput();
+  EXPECT_EQ(quit->leaves, 1);
+  EXPECT_EQ(quit->clicks, 0);
+}
