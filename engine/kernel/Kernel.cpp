@@ -3,17 +3,24 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
+#include "engine/audio/SoundManager.h"
 #include "engine/input/InputManager.h"
 #include "engine/input/InputReceiver.h"
 #include "engine/kernel/ErrorBox.h"
 #include "engine/kernel/RenderContext.h"
 #include "engine/kernel/Ticks.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/RenderCaps.h"
 #include "engine/render/SpriteManager.h"
 #include "engine/render/TextureManager.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/resources/TgaReader.h"
+#include "engine/script/Labels.h"
+#include "engine/script/ScriptManager.h"
 #include "engine/state/CameraHolder.h"
 #include "engine/state/StateManager.h"
 #include "engine/util/Log.h"
@@ -81,7 +88,20 @@ bool Kernel::CreateAppWindow(const AppSettings& settings) {
       return false;
   }
   settings_.fullscreen = window_->IsFullscreen() ? 1 : 0;
+  SetWindowIcon();
   return true;
+}
+
+void Kernel::SetWindowIcon() {
+  if (settings_.icon == 0) return;
+  ImageData image = LoadTGA(L"data/textures/ICON_" + std::to_wstring(settings_.icon) + L".tga");
+  if (!image.pixels || image.bitsPerPixel != 32) return;
+  // The image's rows run bottom up; the window system wants them top down.
+  const size_t row = static_cast<size_t>(image.width) * 4;
+  std::vector<uint8_t> rgba(row * static_cast<size_t>(image.height));
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(image.pixels.get() + (image.height - 1 - y) * row, row, rgba.data() + y * row);
+  window_->SetIcon(rgba.data(), image.width, image.height);
 }
 
 bool Kernel::CreateRenderContext() {
@@ -109,7 +129,8 @@ bool Kernel::CreateRenderContext() {
     ShowErrorBox(caps->BootMessage());
     return false;
   }
-  return true;
+  // Without a sound device the run ends; the sound manager has logged why.
+  return SoundManager::GetInstance()->Init();
 }
 
 void Kernel::Initialize() {
@@ -131,6 +152,7 @@ void Kernel::Initialize() {
   resources->LoadFontIndex();
   resources->LoadAudioIndex();
   input_ = std::make_unique<InputManager>(window_.get());
+  Labels::GetInstance();
   clock_.Restart(GetTicks());
   lastPassStart_ = GetTicks();
 }
@@ -253,9 +275,13 @@ void Kernel::Shutdown() {
   StateManager::DestroyInstance();
   renderContext_.reset();
   TextureManager::DestroyInstance();
+  ScriptManager::DestroyInstance();
+  FontCache::DestroyInstance();
+  Labels::DestroyInstance();
   SpriteManager::DestroyInstance();
   RenderCaps::DestroyInstance();
   input_.reset();
+  SoundManager::DestroyInstance();
   delete g_CurrentCamera;
   g_CurrentCamera = nullptr;
   ResourceManager::DestroyInstance();

@@ -52,6 +52,8 @@ class Kernel {
 
  private:
   bool CreateAppWindow(const AppSettings& settings);
+  // The icon is the image data/textures/ICON_<id>.tga; the system's default when it is missing.
+  void SetWindowIcon();
   bool CreateRenderContext();
   void MainLoop();
   void DestroyAppWindow();

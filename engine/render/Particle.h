@@ -13,7 +13,7 @@ struct Particle {
   float life = 0.0f;   // remaining ms
   float angle = 0.0f;  // degrees about z
   Vector3 position;
-  Vector3 velocity;  // units per ms
+  Vector3 velocity;    // units per ms
   float width = 0.0f;  // half extents
   float height = 0.0f;
   Color color;

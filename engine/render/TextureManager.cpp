@@ -123,6 +123,14 @@ void TextureManager::ReleaseTexture(TextureRecord* record) {
   if (manager->Owns(record)) --record->refCount;
 }
 
+void TextureManager::AddReference(TextureRecord* record) {
+  std::shared_lock<std::shared_mutex> alive(lifetime_);
+  TextureManager* manager = instance_.load();
+  if (!manager) return;
+  std::lock_guard<std::recursive_mutex> guard(manager->lock_);
+  if (manager->Owns(record)) ++record->refCount;
+}
+
 void TextureManager::SetWrapMode(TextureRecord* record, bool repeatS, bool repeatT) {
   std::shared_lock<std::shared_mutex> alive(lifetime_);
   TextureManager* manager = instance_.load();

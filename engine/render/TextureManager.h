@@ -36,6 +36,7 @@ class TextureManager {
 
   // The calls below may come from any thread and do nothing once the manager is gone.
   static void ReleaseTexture(TextureRecord* record);  // one reference back; the texture stays
+  static void AddReference(TextureRecord* record);   // one more reference to a record already held
   // Records the texture's wrap mode; it reaches GL on the main thread.
   static void SetWrapMode(TextureRecord* record, bool repeatS, bool repeatT);
   static void CancelReceiver(TextureReceiver* receiver);

@@ -7,16 +7,6 @@
 #include "engine/render/TextureRecord.h"
 
 namespace Ostrel {
-namespace {
-
-// One more reference to a record the caller already holds. The texture manager has no call for
-// this, so the count is raised here without its lock; nothing acts on the counts before shutdown.
-void HoldTexture(TextureRecord* record) {
-  if (TextureManager::Existing()) ++record->refCount;
-}
-
-}  // namespace
-
 TextureSprite::TextureSprite() = default;
 
 TextureSprite::~TextureSprite() {
@@ -54,7 +44,7 @@ void TextureSprite::SetSprite(const std::wstring& sheet, const std::wstring& spr
 void TextureSprite::SetTexture(TextureRecord* record, bool resize) {
   ReleaseHeldTexture();
   texture_ = record;
-  if (texture_) HoldTexture(texture_);
+  if (texture_) TextureManager::AddReference(texture_);
   if (texture_ && resize) SetSize(static_cast<float>(texture_->width), static_cast<float>(texture_->height));
   def_.texture = texture_;
   def_.x = 0;

@@ -39,7 +39,8 @@ InputComponent::InputComponent(const std::wstring& placeholder, const std::wstri
 }
 
 InputComponent::~InputComponent() {
-  if (keyboard_ && keyboard_->textReceiver == static_cast<InputReceiver*>(this)) keyboard_->textReceiver = nullptr;
+  if (keyboard_ && keyboard_->textReceiver == static_cast<InputReceiver*>(this))
+    keyboard_->textReceiver = nullptr;
   keyboard_ = nullptr;
 }
 
@@ -79,7 +80,9 @@ void InputComponent::ShowPlaceholder() {
   text_->SetAlpha(kPlaceholderAlpha);
 }
 
-void InputComponent::PlaceCaret() { caret_->SpriteBase::SetPosition({text_->x + text_->GetWidth(), 0.0f, kCaretZ}); }
+void InputComponent::PlaceCaret() {
+  caret_->SpriteBase::SetPosition({text_->x + text_->GetWidth(), 0.0f, kCaretZ});
+}
 
 void InputComponent::OnClick(InputManager* input) {
   if (caret_->IsVisible()) return;
@@ -95,7 +98,8 @@ void InputComponent::OnClick(InputManager* input) {
 void InputComponent::StopEditing() {
   caret_->SetVisible(false);
   editing_ = false;
-  if (keyboard_ && keyboard_->textReceiver == static_cast<InputReceiver*>(this)) keyboard_->textReceiver = nullptr;
+  if (keyboard_ && keyboard_->textReceiver == static_cast<InputReceiver*>(this))
+    keyboard_->textReceiver = nullptr;
   keyboard_ = nullptr;
 }
 

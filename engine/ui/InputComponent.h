@@ -18,11 +18,14 @@ class TextSprite;
 // children "text" (the entered text, or the placeholder while empty) and "caret". A click or
 // Focus makes it the keyboard's text receiver until Enter, Escape or Blur. Text wider than the
 // field scrolls left so that its end stays in view; the text is clipped to the field.
-class InputComponent : public ComponentBase, public ColorSprite, public InputReceiver, public FocusableComponent {
+class InputComponent : public ComponentBase,
+                       public ColorSprite,
+                       public InputReceiver,
+                       public FocusableComponent {
  public:
-  static constexpr uint16_t kLetters = 2;    // a-z, A-Z (and '@', '.')
-  static constexpr uint16_t kDigits = 4;     // 0-9
-  static constexpr uint16_t kPassword = 8;   // shows one '*' per character
+  static constexpr uint16_t kLetters = 2;     // a-z, A-Z (and '@', '.')
+  static constexpr uint16_t kDigits = 4;      // 0-9
+  static constexpr uint16_t kPassword = 8;    // shows one '*' per character
   static constexpr uint16_t kMailChars = 16;  // '@' and '.'
   static constexpr double kCaretBlinkMs = 250.0;
 

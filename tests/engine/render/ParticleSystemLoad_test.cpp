@@ -127,8 +127,9 @@ TEST_F(ParticleLoadTest, BuildsTheEffectsByName) {
   const Case cases[] = {
       {"Effects = 'Rotate,Rotate', RotateEffectParams = '1,2,3'", 0, 0, 2},
       {"Effects = 'rotate,RESIZE,Sparkle'", 0, 0, 0},
-      {"Effects = ',Resize,,RandomColor,', ResizeEffectParams = '2,4,10', RandomColorEffectParams = 'FF0000FF'", 1,
-       1, 0},
+      {"Effects = ',Resize,,RandomColor,', ResizeEffectParams = '2,4,10', RandomColorEffectParams = "
+       "'FF0000FF'",
+       1, 1, 0},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -175,6 +176,6 @@ TEST_F(ParticleLoadTest, KeysOfTheWrongTypeTakeTheirDefaults) {
   s.Load(L"pt_types");
   EXPECT_TRUE(s.looping);
   EXPECT_EQ(s.maxParticles, 10);
-  EXPECT_EQ(s.lifeSpan, 250.0f);  // a numeric string is a number to Lua
+  EXPECT_EQ(s.lifeSpan, 250.0f);                                   // a numeric string is a number to Lua
   EXPECT_EQ(s.color.r + s.color.g + s.color.b + s.color.a, 4.0f);  // "12" is no 8-digit colour
 }

@@ -57,7 +57,8 @@ class ParticleDrawTest : public ::testing::Test {
     scratch_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    // No SDL_Quit: the video system stays up, since unloading the GL driver would turn the
+    // driver's own allocations into leaks of an unknown module that no suppression matches.
   }
 
   void Definition(const std::string& name, const std::string& body) {
@@ -186,4 +187,40 @@ TEST_F(ParticleDrawTest, UnderAParentTheParticlesStayInTheWorldWhereTheyWereEmit
   EXPECT_EQ(Red(-40, -20), 255);  // the second came out at the new place
   EXPECT_EQ(Red(10, 10), 0);
   g_CurrentCamera = previous;
+}
+
+TEST_F(ParticleDrawTest, ALoopingFountainKeepsItsCapAndItsColours) {
+  SetRandomSource({});  // the real generator: any spread must stay within the definition
+  Definition("pt_fountain",
+             "Texture = 'PT_Dot', Width = 3, Height = 3, LifeSpan = 400, MaxParticles = 40,\n"
+             "GenerationRate = 2, VelocityY = 0.2, MinDeviationX = -0.1, MaxDeviationX = 0.1,\n"
+             "MinSpreadX = -20, MaxSpreadX = 20, Effects = 'RandomColor,Rotate,Resize',\n"
+             "RandomColorEffectParams = 'FF0000FF,0000FFFF', RotateEffectParams = '0,90,10',\n"
+             "ResizeEffectParams = '1,2,1'");
+  ParticleSprite sprite;
+  sprite.SpriteBase::SetPosition({0, -100, 0});
+  ParticleSystem& s = *sprite.GetSystem();
+  s.Load(L"pt_fountain");
+  for (int frame = 0; frame < 60; ++frame) {
+    Frame([&] {
+      PixelProjection();
+      sprite.Render(16.0);
+    });
+    sprite.Update(16.0);
+    ASSERT_LE(s.GetParticles().size(), 40u);
+  }
+  int lit = 0;
+  const auto& pixels = frames_.back();
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const uint8_t* p = &pixels[(y * kSize + x) * 4];
+      if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+      ++lit;
+      EXPECT_EQ(p[1], 0) << x << "," << y;  // only red and blue particles
+      // 400 ms of 0.2 units per ms upwards at most, 0.1 sideways, from 20 either side.
+      EXPECT_LE(y, kSize / 2 - 100 + 80 + 4);
+      EXPECT_LE(std::abs(x - kSize / 2), 20 + 40 + 4);
+    }
+  EXPECT_GT(lit, 40);
+  frames_.erase(frames_.begin(), frames_.end() - 1);
 }

@@ -136,8 +136,12 @@ TEST_F(TextureManagerTest, ReleasedTexturesStayForTheNextRequest) {
   TextureRecord stranger;
   TextureManager::ReleaseTexture(&stranger);  // not ours: ignored
   TextureManager::ReleaseTexture(nullptr);
+  TextureManager::AddReference(&stranger);
+  TextureManager::AddReference(nullptr);
   EXPECT_EQ(stranger.refCount, 0);
   EXPECT_EQ(a->refCount, 1);
+  TextureManager::AddReference(a);
+  EXPECT_EQ(a->refCount, 2);
 }
 
 TEST_F(TextureManagerTest, AMissingImageGivesNullAndIsTriedAgain) {
@@ -258,6 +262,7 @@ TEST_F(TextureManagerTest, ShutdownDeletesTexturesAndLaterCallsDoNothing) {
   // A sprite deleted after shutdown releases its freed record: nothing happens, nothing is made.
   TextureManager::ReleaseTexture(a);
   TextureManager::SetWrapMode(a, true, true);
+  TextureManager::AddReference(a);
   queued.reset();
   EXPECT_EQ(TextureManager::Existing(), nullptr);
   EXPECT_EQ(pending.calls, 0);

@@ -147,7 +147,8 @@ TEST_F(InputComponentTest, EnterKeepsTheTextEscapeClearsItAndBothGiveTheKeyboard
 }
 
 TEST_F(InputComponentTest, BackspaceOnAnEmptyFieldDoesNothing) {
-  for (uint16_t flags : {uint16_t(InputComponent::kLetters), uint16_t(InputComponent::kLetters | InputComponent::kPassword)}) {
+  for (uint16_t flags :
+       {uint16_t(InputComponent::kLetters), uint16_t(InputComponent::kLetters | InputComponent::kPassword)}) {
     auto field = Field(flags);
     field->OnClick(&input_);
     Press(kBackspace);

@@ -148,7 +148,8 @@ TEST_F(UIManagerTest, NamesLookUpsAndRemoval) {
 
   log.Clear();
   EXPECT_EQ(ui_.FindComponent("missing"), nullptr);
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"(ERROR) Failed to find component with name missing.\r\n"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"(ERROR) Failed to find component with name missing.\r\n"}));
 
   ui_.RemoveComponent("button");  // the first one only
   EXPECT_EQ(deletions, 1);

@@ -1,0 +1,236 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "engine/input/InputManager.h"
+#include "engine/kernel/Kernel.h"
+#include "engine/render/RenderCaps.h"
+#include "engine/render/TextSprite.h"
+#include "engine/render/TextureManager.h"
+#include "engine/state/StateBase.h"
+#include "engine/state/StateManager.h"
+#include "engine/ui/ImageComponent.h"
+#include "engine/ui/InputComponent.h"
+#include "engine/ui/TextButtonComponent.h"
+#include "engine/ui/TextComponent.h"
+#include "engine/ui/UIManager.h"
+#include "platform/EventPump.h"
+#include "support/PngWriter.h"
+#include "support/RenderScratch.h"
+#include "support/TestAssets.h"
+#include "support/TestKernel.h"
+
+using namespace Ostrel;
+using Platform::EventType;
+using Platform::Message;
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+const Color kFieldBlue{0.0f, 0.0f, 0.5f, 1.0f};
+const Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
+
+struct Rgb {
+  int r, g, b;
+};
+
+// A menu-like screen: a picture, a title, a button and a name field, with the pointer handled
+// as the menu screens do. A script of events runs by frame number, and some frames are kept.
+class UiScreen : public StateBase {
+ public:
+  void Enter() override {
+    auto* picture = new ImageComponent();
+    TextureParams params;
+    picture->SetSprite(L"UI_Red", L"", params, true);
+    picture->SpriteBase::SetPosition({-300, 200, 0});
+    ui_->AddComponent(picture, "picture");
+
+    auto* title = new TextComponent();
+    title->SetFont(L"UI_Font");
+    title->SetText(L"HI");
+    title->SpriteBase::SetPosition({0, 250, 0});
+    ui_->AddComponent(title, "title");
+
+    button = new TextButtonComponent(TextButtonComponent::kRecolor);
+    button->SetFont(L"UI_Font");
+    button->SetText(L"PLAY");
+    button->SetHoverColor(Color::Yellow());
+    button->SetNormalColor(kGrey);
+    button->SpriteBase::SetPosition({0, 100, 0});
+    ui_->AddComponent(button, "play");
+
+    // 200 x 40 from x = -100, centred on y = -100; the text sits 10 in and 5 up.
+    field = new InputComponent(L"NAME", L"UI_Font", InputComponent::kLetters);
+    field->SetColor(kFieldBlue);
+    field->SetPosition(-100, -100, 0);
+    field->SetSize(180, 30);
+    field->SetPadding(10, 5);
+    ui_->AddComponent(field, "name");
+  }
+  void Leave() override { ui_->Clear(); }
+
+  void HandleInput(InputManager* input) override {
+    Mouse* mouse = input->GetMouse();
+    const PickResult pick = ui_->PickComponent(static_cast<float>(mouse->x), static_cast<float>(mouse->y));
+    ComponentBase* now =
+        pick.name.empty() ? nullptr : ui_->FindComponent(pick.owner ? pick.owner->GetName() : pick.name);
+    if (now != hovered_) {
+      if (hovered_) hovered_->OnHoverLeave(input);
+      if (now) now->OnHoverEnter(input);
+      hovered_ = now;
+    }
+    if (hovered_ && mouse->pressed[0]) hovered_->OnClick(input);
+    if (frames == kRemoveFrame) {
+      ui_->RemoveComponent("name");
+      hovered_ = nullptr;
+      field = nullptr;
+      receiverAfterRemove = input->GetKeyboard()->textReceiver;
+    }
+    if (frames == kRemoveFrame + 2) backPressedAfterRemove = input->IsKeyPressed("back");
+  }
+
+  void Draw(double ms) override {
+    ++frames;
+    StateBase::Draw(ms);
+    glFinish();
+    if (field) caretShown.push_back(field->GetCaret()->IsVisible());
+    if (frames == 3 || frames == 8 || frames == 14 || frames == 60 || frames == 63) Keep();
+    if (frames == 5) Move(0, 100);  // over the button
+    if (frames == 10) {
+      Move(-50, -100);  // over the field, then click
+      Platform::PostMessage(Message::Event(EventType::MouseButtonDown, {0}));
+    }
+    if (frames == 12)
+      for (int i = 0; i < 30; ++i)
+        Platform::PostMessage(Message::Event(EventType::Character, {'a' + i % 26}));
+    if (frames == 20) editingFrame = static_cast<int>(caretShown.size());
+    if (frames == 58) Key(27);                                                                 // Escape
+    if (frames == 61) Platform::PostMessage(Message::Event(EventType::MouseButtonDown, {0}));  // edit again
+    if (frames == kRemoveFrame + 1) Key(27);  // no field any more: reaches the key arrays
+    if (frames == kRemoveFrame + 4) SetPendingEvent(std::make_unique<KernelEvent>(Quit));
+  }
+
+  static void Move(int ux, int uy) {
+    Platform::PostMessage(Message::Event(EventType::MouseMove, {kWidth / 2 + ux, kHeight / 2 - uy}));
+  }
+  static void Key(int code) {
+    Platform::PostMessage(Message::Event(EventType::KeyDown, {code}));
+    Platform::PostMessage(Message::Event(EventType::KeyUp, {code}));
+  }
+  void Keep() {
+    std::vector<uint8_t> pixels(kWidth * kHeight * 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    kept[frames] = std::move(pixels);
+  }
+
+  static constexpr int kRemoveFrame = 65;
+  int frames = 0;
+  int editingFrame = 0;
+  TextButtonComponent* button = nullptr;
+  InputComponent* field = nullptr;
+  std::vector<bool> caretShown;
+  std::map<int, std::vector<uint8_t>> kept;
+  InputReceiver* receiverAfterRemove = reinterpret_cast<InputReceiver*>(1);
+  bool backPressedAfterRemove = false;
+
+ private:
+  ComponentBase* hovered_ = nullptr;
+};
+
+// The pixel of a kept frame at (x, y) from the window centre, y up.
+Rgb At(const std::vector<uint8_t>& frame, int ux, int uy) {
+  const uint8_t* p = &frame[((kHeight / 2 + uy) * kWidth + kWidth / 2 + ux) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+void ExpectNear(Rgb got, Rgb want, const char* what) {
+  EXPECT_NEAR(got.r, want.r, 3) << what;
+  EXPECT_NEAR(got.g, want.g, 3) << what;
+  EXPECT_NEAR(got.b, want.b, 3) << what;
+}
+
+std::wstring Printable() {
+  std::wstring all;
+  for (wchar_t c = 32; c < 127; ++c) all.push_back(c);
+  return all;
+}
+
+}  // namespace
+
+TEST(UIComponentsOnScreen, PictureTextButtonAndAFieldThatTypesScrollsAndClips) {
+  Testing::RenderScratch scratch(true);
+  scratch.Texture("UI_Red", 32, 32, 0xFF0000FF);
+  // Glyph cells of 8 x 16: white boxes with a clear last column.
+  scratch.Texture("UI_Font", 1024, 16, [](int x, int) { return x % 8 == 7 ? 0x00000000u : 0xFFFFFFFFu; });
+  scratch.Font("UI_Font", Testing::MakeFixedGlyphFile(Printable(), 8, 16));
+
+  Testing::TestKernel kernel;
+  UiScreen* screen = nullptr;
+  kernel.onStartup = [&] {
+    kernel.GetInput()->BindKey(27, "back");
+    screen = new UiScreen();
+    StateManager::GetInstance()->RegisterState("ui", screen);
+    StateManager::GetInstance()->ActivateState("ui");
+  };
+  kernel.onFrame = [] { TextureManager::GetInstance()->ProcessUploads(); };
+  std::map<int, std::vector<uint8_t>> kept;
+  kernel.onShutdown = [&] {
+    kept = screen->kept;
+    EXPECT_EQ(screen->receiverAfterRemove, nullptr);
+    EXPECT_TRUE(screen->backPressedAfterRemove);
+    // The caret blinks every 250 ms of frame time (15 or 16 ms a frame) while the field edits.
+    std::vector<int> toggles;
+    for (size_t i = screen->editingFrame + 1; i < 48 && i < screen->caretShown.size(); ++i)
+      if (screen->caretShown[i] != screen->caretShown[i - 1]) toggles.push_back(static_cast<int>(i));
+    ASSERT_GE(toggles.size(), 2u);
+    for (size_t i = 1; i < toggles.size(); ++i) {
+      EXPECT_GE(toggles[i] - toggles[i - 1], 15);
+      EXPECT_LE(toggles[i] - toggles[i - 1], 18);
+    }
+    TextureManager::DestroyInstance();  // while the GL context is still there
+  };
+  AppSettings settings;
+  settings.title = L"UI test";
+  settings.fullscreen = 0;
+  ASSERT_TRUE(kernel.Run(settings));
+  ASSERT_EQ(kept.size(), 5u);
+
+  const Rgb clear{26, 26, 26}, red{255, 0, 0}, white{255, 255, 255};
+  const Rgb placeholderOnBlue{128, 128, 192};  // white at alpha 0.5 over the field
+  const Rgb blue{0, 0, 128};
+  const std::vector<uint8_t>& start = kept[3];
+  ExpectNear(At(start, -300, 200), red, "picture");
+  ExpectNear(At(start, -300 + 20, 200), clear, "beside the picture");
+  ExpectNear(At(start, -5, 250), white, "title glyph");
+  ExpectNear(At(start, -12, 100), {128, 128, 128}, "button, normal colour");
+  ExpectNear(At(start, -87, -95), placeholderOnBlue, "placeholder");
+  ExpectNear(At(start, -95, -95), blue, "field padding");
+  ExpectNear(At(start, -105, -95), clear, "left of the field");
+
+  ExpectNear(At(kept[8], -12, 100), {255, 255, 0}, "button, hovered");
+
+  // 30 glyphs (240 wide) in 180 inside the padding: shifted 60 left, cut at the padding.
+  const std::vector<uint8_t>& typed = kept[14];
+  ExpectNear(At(typed, -12, 100), {128, 128, 128}, "button, left");
+  ExpectNear(At(typed, -95, -95), blue, "clipped in the padding");
+  ExpectNear(At(typed, -105, -95), clear, "clipped left of the field");
+  ExpectNear(At(typed, -85, -95), placeholderOnBlue, "typed text, drawn at half alpha");
+  ExpectNear(At(typed, 85, -95), placeholderOnBlue, "the end of the text in view");
+  ExpectNear(At(typed, 95, -110), blue, "field past the text");
+
+  // Escape: the placeholder again, back at the padding.
+  ExpectNear(At(kept[60], -87, -95), placeholderOnBlue, "placeholder after Escape");
+  ExpectNear(At(kept[60], 10, -95), blue, "no text after Escape");
+  ExpectNear(At(kept[63], -70, -95), blue, "editing an empty field");
+  ExpectNear(At(kept[63], -87, -100), white, "the caret at the padding");
+
+  if (HasFailure() || std::getenv("PD_SAVE_SNAPSHOTS")) {
+    const std::string dir = std::string(PD_BINARY_DIR) + "/gl-snapshots";
+    std::filesystem::create_directories(dir);
+    for (const auto& [frame, pixels] : kept)
+      Testing::WritePng(dir + "/UIComponents_" + std::to_string(frame) + ".png", kWidth, kHeight, pixels);
+  }
+}
