@@ -25,6 +25,29 @@ class EffectBase {
   SpriteBase* GetTarget() const { return target_; }
 
  protected:
+  // A tween of two values from (a0, a1) to (b0, b1).
+  void StartTween(float a0, float a1, float b0, float b1, float duration, float delay) {
+    const float from[4] = {a0, a1, 0.0f, 0.0f};
+    const float to[4] = {b0, b1, 0.0f, 0.0f};
+    tween_ = std::make_unique<Tween>(from, to, duration, delay);
+  }
+  // Steps the tween and applies its value; once it has ended, applies the final value again,
+  // frees the tween and goes inactive.
+  template <typename Apply>
+  void StepTween(Apply apply) {
+    if (!tween_) {
+      active_ = false;
+      return;
+    }
+    tween_->Update();
+    apply(tween_->Current());
+    if (!tween_->IsActive()) {
+      apply(tween_->To());
+      tween_.reset();
+      active_ = false;
+    }
+  }
+
   bool active_ = true;
   // The animator: a tween or an oscillator, freed when the effect ends.
   std::unique_ptr<Tween> tween_;

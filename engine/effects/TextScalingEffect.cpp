@@ -6,24 +6,12 @@ namespace Ostrel {
 
 TextScalingEffect::TextScalingEffect(TextSprite* target, float duration, float delay, float from, float to)
     : EffectBase(target), text_(target) {
-  const float a[4] = {from, 0.0f, 0.0f, 0.0f};
-  const float b[4] = {to, 0.0f, 0.0f, 0.0f};
-  tween_ = std::make_unique<Tween>(a, b, duration, delay);
+  StartTween(from, 0.0f, to, 0.0f, duration, delay);
   text_->SetTextScale(from);
 }
 
 void TextScalingEffect::Update() {
-  if (!tween_) {
-    active_ = false;
-    return;
-  }
-  tween_->Update();
-  text_->SetTextScale(tween_->Current(0));
-  if (!tween_->IsActive()) {
-    text_->SetTextScale(tween_->To()[0]);
-    tween_.reset();
-    active_ = false;
-  }
+  StepTween([this](const float* v) { text_->SetTextScale(v[0]); });
 }
 
 }  // namespace Ostrel

@@ -79,6 +79,16 @@ StateBase* StateManager::GetState(const std::string& name) {
 
 void StateManager::Run() {
   std::unique_lock<std::recursive_mutex> queue(queueLock_);
+  // The worker never holds both locks: the queue lock goes while the state lock is held.
+  auto makeCurrent = [&](StateBase* state) {
+    queue.unlock();
+    {
+      std::lock_guard<std::recursive_mutex> lock(stateLock_);
+      current_ = state;
+      state->SetSuspended(false);
+    }
+    queue.lock();
+  };
   for (size_t i = 0; i < pending_.size(); ++i) {
     StateBase* next = pending_[i];
     StateBase* old = current_;
@@ -88,13 +98,7 @@ void StateManager::Run() {
       next->SetSuspended(true);
       SetCurrentCamera(next);
       next->Enter();
-      queue.unlock();
-      {
-        std::lock_guard<std::recursive_mutex> state(stateLock_);
-        current_ = next;
-        next->SetSuspended(false);
-      }
-      queue.lock();
+      makeCurrent(next);
       if (old) {
         old->SetSuspended(true);
         old->Leave();
@@ -105,13 +109,7 @@ void StateManager::Run() {
       old->Leave();
       SetCurrentCamera(next);
       next->Enter();
-      queue.unlock();
-      {
-        std::lock_guard<std::recursive_mutex> state(stateLock_);
-        current_ = next;
-        next->SetSuspended(false);
-      }
-      queue.lock();
+      makeCurrent(next);
     }
   }
   pending_.clear();

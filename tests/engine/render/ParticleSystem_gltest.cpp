@@ -224,3 +224,32 @@ TEST_F(ParticleDrawTest, ALoopingFountainKeepsItsCapAndItsColours) {
   EXPECT_GT(lit, 40);
   frames_.erase(frames_.begin(), frames_.end() - 1);
 }
+
+TEST_F(ParticleDrawTest, InTheUiTheParticlesAreSeenThroughTheCurrentCamera) {
+  // A menu's smoke: a particle sprite under a UI component, drawn in pixels, while the menu's
+  // camera looks from (0, 32, 1). The particles come out where the sprite is, seen through
+  // that camera: 32 lower, and still inside the pixel projection's depth range.
+  Definition("pt_ui", "Texture = 'PT_Dot', Width = 4, Height = 4, LifeSpan = 100000, ColorHex = 'FF0000FF'");
+  Camera camera;
+  camera.MoveTo(0, 32, 1, false);
+  camera.LookAt(0, 32, -1, false);
+  CameraHolder holder;
+  holder.camera = &camera;
+  CameraHolder* previous = g_CurrentCamera;
+  g_CurrentCamera = &holder;
+  SpriteGroup component;
+  component.SetPosition({-40, 20, 0});
+  auto* emitter = new ParticleSprite();
+  component.AddChild(emitter, "smoke");
+  emitter->GetSystem()->Load(L"pt_ui");
+  for (int i = 0; i < 2; ++i) {
+    Frame([&] {
+      PixelProjection();
+      component.Render(16.0);
+    });
+    emitter->GetSystem()->Emit();
+  }
+  EXPECT_EQ(Red(-40, 20 - 32), 255);
+  EXPECT_EQ(Red(-40, 20), 0);
+  g_CurrentCamera = previous;
+}
