@@ -61,10 +61,9 @@ void ParticleSystem::Emit() {
     const float vz = Spread(velocity.z, minDeviation.z, maxDeviation.z);
     std::unique_ptr<Particle> particle;
     // Only a looping system reuses its dead; a non-looping one keeps them out of play.
-    if (!pool_.empty()) {
+    if (looping && !pool_.empty()) {
       particle = std::move(pool_.front());
       pool_.pop_front();
-      --deadCounter;
     } else {
       particle = std::make_unique<Particle>();
     }
@@ -118,7 +117,7 @@ void ParticleSystem::Draw() const {
 
 float ParticleSystem::AlphaOf(const Particle& particle) const {
   const float divisor = lifeSpan != 0.0f ? lifeSpan : particle.life;
-  return particle.life / divisor;
+  return divisor != 0.0f ? particle.life / divisor : 1.0f;
 }
 
 void ParticleSystem::Age(double ms) {
