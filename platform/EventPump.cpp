@@ -77,7 +77,8 @@ void Translate(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       int32_t vk = VirtualKeyFromSdl(e.key.keysym.scancode, e.key.keysym.sym);
-      if (vk) PostMessage(Message::Event(e.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp, {vk}));
+      if (vk)
+        PostMessage(Message::Event(e.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp, {vk}));
       break;
     }
     case SDL_TEXTINPUT:

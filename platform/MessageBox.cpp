@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-
 namespace Platform {
 namespace {
 bool Set(const char* name) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -18,7 +19,25 @@ std::vector<char*> ArgPointers(const std::vector<std::string>& argv) {
   return out;
 }
 
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string candidate = dirs.substr(start, end - start) + "/" + program;
+    if (end > start && access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 std::optional<std::string> RunDialog(const FileDialogSpec& spec, bool save) {
+  if (!OnPath("zenity")) {
+    std::fprintf(stderr, "(ERROR) No file dialog: zenity is not installed.\r\n");
+    return std::nullopt;
+  }
   std::vector<std::string> argv = {"zenity", "--file-selection", "--title=" + spec.title};
   if (save) {
     argv.push_back("--save");

@@ -15,8 +15,8 @@ bool IsWebAddress(const std::string& url);
 
 struct FileDialogSpec {
   std::string title;
-  std::string filterName;     // e.g. "Level files"
-  std::string pattern;        // e.g. "*.lvl"
+  std::string filterName;        // e.g. "Level files"
+  std::string pattern;           // e.g. "*.lvl"
   std::string defaultExtension;  // e.g. "lvl", appended on save when the name has none
 };
 

@@ -120,8 +120,8 @@ bool Window::SetSwapInterval(int interval) { return context_ && SDL_GL_SetSwapIn
 
 void Window::SetIcon(const unsigned char* rgba, int width, int height) {
   if (!window_ || !rgba) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height,
+                                                            32, width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return;
   SDL_SetWindowIcon(window_, surface);
   SDL_FreeSurface(surface);

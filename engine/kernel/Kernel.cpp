@@ -37,7 +37,8 @@ Kernel* g_Kernel = nullptr;
 
 namespace {
 constexpr double kPassPeriodMs = 16.0;
-const wchar_t* kSetupFailed = L"Unable to create application window. Please restart application and try again.";
+const wchar_t* kSetupFailed =
+    L"Unable to create application window. Please restart application and try again.";
 const wchar_t* kDriverFailed = L"Unable to create application window. Try updating graphics driver.";
 }  // namespace
 
@@ -170,7 +171,8 @@ void Kernel::MainLoop() {
     // A pass starts at most every 16 ms; the sleep leaves out what the last pass already
     // took, so a swap that waits for vertical sync does not halve the game's speed.
     double elapsed = GetTicks() - lastPassStart_;
-    if (elapsed >= 0 && elapsed < kPassPeriodMs) Platform::Sleep(static_cast<uint32_t>(kPassPeriodMs - elapsed));
+    if (elapsed >= 0 && elapsed < kPassPeriodMs)
+      Platform::Sleep(static_cast<uint32_t>(kPassPeriodMs - elapsed));
     lastPassStart_ = GetTicks();
     IdlePass();
   }

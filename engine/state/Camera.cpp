@@ -47,7 +47,9 @@ void Camera::Glide(std::unique_ptr<Tween>& tween, CameraVector& point, CameraVec
   }
 }
 
-void Camera::MoveTo(float x, float y, float z, bool animate) { Glide(eyeTween_, eye, eyeGoal, x, y, z, animate); }
+void Camera::MoveTo(float x, float y, float z, bool animate) {
+  Glide(eyeTween_, eye, eyeGoal, x, y, z, animate);
+}
 
 void Camera::LookAt(float x, float y, float z, bool animate) {
   Glide(targetTween_, target, targetGoal, x, y, z, animate);

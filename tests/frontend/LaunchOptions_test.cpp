@@ -8,10 +8,14 @@ TEST(LaunchOptions, SwitchesAreCaseSensitiveSubstrings) {
     bool editor, fonts, fullscreen;
   };
   const Case cases[] = {
-      {"", false, false, true},           {"-editor", true, false, false},
-      {"-fonts", false, true, false},     {"-fonts -editor", true, false, false},
-      {"-editor -fonts", true, false, false}, {"x-editorx", true, false, false},
-      {"--fonts", false, true, false},    {"-Editor", false, false, true},
+      {"", false, false, true},
+      {"-editor", true, false, false},
+      {"-fonts", false, true, false},
+      {"-fonts -editor", true, false, false},
+      {"-editor -fonts", true, false, false},
+      {"x-editorx", true, false, false},
+      {"--fonts", false, true, false},
+      {"-Editor", false, false, true},
       {"/x/my-editor-data", true, false, false},
   };
   for (const auto& c : cases) {

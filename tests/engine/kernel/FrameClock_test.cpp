@@ -13,8 +13,12 @@ TEST(FrameClock, ClampsAndFreezes) {
     double expected;
   };
   const Case cases[] = {
-      {1000, 1100, false, true, 16},  {1000, 1003, false, true, 15}, {1000, 1015.5, false, true, 15.5},
-      {1000, 1016, false, true, 16},  {1000, 1100, true, true, 0},   {1000, 1100, false, false, 0},
+      {1000, 1100, false, true, 16},
+      {1000, 1003, false, true, 15},
+      {1000, 1015.5, false, true, 15.5},
+      {1000, 1016, false, true, 16},
+      {1000, 1100, true, true, 0},
+      {1000, 1100, false, false, 0},
       // The tick counter wrapped: the difference is negative.
       {4294967280.0, 5, false, true, 15},
   };

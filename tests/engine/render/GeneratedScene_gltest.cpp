@@ -9,8 +9,8 @@
 #include "engine/render/TextSprite.h"
 #include "engine/render/TextureSprite.h"
 #include "engine/resources/ResourceManager.h"
-#include "support/ScratchDir.h"
 #include "support/SceneProbe.h"
+#include "support/ScratchDir.h"
 
 using namespace Ostrel;
 using Testing::ProbeScreen;

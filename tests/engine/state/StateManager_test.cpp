@@ -125,7 +125,8 @@ TEST_F(StateManagerTest, OldScreenIsDrawnWhileTheNewOneIsEntered) {
   ASSERT_TRUE(WaitFor([&] { return !manager->IsSwitchPending(); }));
   EXPECT_EQ(manager->GetCurrent(), game);
   auto j = Journal();
-  EXPECT_EQ(std::vector<std::string>(j.end() - 2, j.end()), (std::vector<std::string>{"game:enter", "menu:leave"}));
+  EXPECT_EQ(std::vector<std::string>(j.end() - 2, j.end()),
+            (std::vector<std::string>{"game:enter", "menu:leave"}));
 }
 
 TEST_F(StateManagerTest, ReactivatingTheCurrentScreenLeavesAndEntersIt) {
@@ -157,7 +158,8 @@ TEST_F(StateManagerTest, RegistrationActivationAndTeardown) {
   Add("editor");  // a taken name: the second screen is not stored
   EXPECT_EQ(manager->GetState("editor"), first);
   manager->ActivateState("missing");
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{"(ERROR) Unable to find and activate state 'missing'.\r\n"});
+  EXPECT_EQ(log.Lines(),
+            std::vector<std::string>{"(ERROR) Unable to find and activate state 'missing'.\r\n"});
 
   // No current screen: a frame draws nothing and does not fail.
   manager->Frame(nullptr, nullptr, 16);

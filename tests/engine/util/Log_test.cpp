@@ -10,7 +10,8 @@ TEST(Log, PrefixesAndLineEnds) {
   Ostrel::Log(1, "Unable to find and activate state '%s'.", "game");
   Ostrel::Log(2, "plain %d", 7);
   std::vector<std::string> expected = {"(DEBUG) Point sprites supported.\r\n",
-                                       "(ERROR) Unable to find and activate state 'game'.\r\n", "plain 7\r\n"};
+                                       "(ERROR) Unable to find and activate state 'game'.\r\n",
+                                       "plain 7\r\n"};
   EXPECT_EQ(capture.Lines(), expected);
 }
 

@@ -33,7 +33,8 @@ TEST(Utf8, RoundTripsAndRejectsInvalid) {
   EXPECT_EQ(ToWide("Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC\xF0\x9F\x98\x80"), L"Gr\u00FC\u00DF\u20AC\U0001F600");
   EXPECT_EQ(ToNarrow(L"Gr\u00FC\u00DF\u20AC\U0001F600"), "Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC\xF0\x9F\x98\x80");
   EXPECT_EQ(ToWide(""), L"");
-  for (const char* bad : {"\xC3", "a\xFF", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82", "\xF4\x90\x80\x80", "\x80"})
+  for (const char* bad :
+       {"\xC3", "a\xFF", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82", "\xF4\x90\x80\x80", "\x80"})
     EXPECT_EQ(ToWide(bad), L"") << bad;
   EXPECT_EQ(ToNarrow(std::wstring(1, static_cast<wchar_t>(0xD800))), "");
   EXPECT_EQ(ToWide(std::string("ab\0cd", 5)), L"ab");
