@@ -26,7 +26,8 @@ cmake --build "$build" -j "$(nproc)" >/dev/null
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0
-for target in TgaReader SpriteDefinitionReader FontGlyphReader PackIndex; do
+for source in "$root"/tests/fuzz/*_fuzz.cpp; do
+  target=$(basename "$source" _fuzz.cpp)
   work="$build/corpus/$target"
   mkdir -p "$work"
   echo "== ${target}_fuzz for ${seconds} s"

@@ -69,10 +69,8 @@ void OggStream::Stop() {
     alSourceStop(source_);
     UnqueueAll();
   }
-  if (loop_) {
-    streamer_->Close();
-    Open();
-  }
+  streamer_->Close();
+  Open();
 }
 
 bool OggStream::Update() {

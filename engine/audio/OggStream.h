@@ -46,7 +46,6 @@ class OggStream {
   int32_t frequency_ = 0;
   ALuint buffers_[2];
   ALuint source_ = 0;
-  bool loop_ = true;
   std::wstring file_;
 };
 

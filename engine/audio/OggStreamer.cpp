@@ -35,29 +35,26 @@ void OggStreamer::Close() {
 
 bool OggStreamer::Load(const std::wstring& path, SoundData& data) {
   Close();
-  std::string name = ToNarrow(path);
-  FilePtr file = OpenFile(path, "rb");
-  if (!file) {
-    Log(1, "Unable to load OGG file '%s' for streaming.", name.c_str());
+  auto refuse = [&path] {
+    Log(1, "Unable to load OGG file '%s' for streaming.", ToNarrow(path).c_str());
     return false;
-  }
+  };
+  FilePtr file = OpenFile(path, "rb");
+  if (!file) return refuse();
   ov_callbacks callbacks;
   callbacks.read_func = &OggRead;
   callbacks.seek_func = &OggSeek;
   callbacks.close_func = &OggClose;
   callbacks.tell_func = &OggTell;
-  if (ov_open_callbacks(file.get(), file_.get(), nullptr, 0, callbacks) < 0) {
-    Log(1, "Unable to load OGG file '%s' for streaming.", name.c_str());
-    return false;  // the decoder leaves the file to us
-  }
+  // On failure the decoder leaves the file to us.
+  if (ov_open_callbacks(file.get(), file_.get(), nullptr, 0, callbacks) < 0) return refuse();
   file.release();  // the decoder closes it through OggClose
   open_ = true;
   vorbis_info* info = ov_info(file_.get(), -1);
   int channels = info ? info->channels : 0;
   if (channels != 1 && channels != 2) {
-    Log(1, "Unable to load OGG file '%s' for streaming.", name.c_str());
     Close();
-    return false;
+    return refuse();
   }
   data.format = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
   data.frequency = static_cast<int32_t>(info->rate);

@@ -150,17 +150,15 @@ Sound* SoundManager::LoadSound(const std::wstring& name) {
   return result;
 }
 
-bool SoundManager::Holds(const Sound* sound) const {
-  if (!sound) return false;
-  for (const auto& [name, held] : sounds_)
-    if (held.get() == sound) return true;
-  return false;
+SoundManager::SoundMap::iterator SoundManager::Find(const Sound* sound) {
+  if (!sound) return sounds_.end();
+  return std::find_if(sounds_.begin(), sounds_.end(),
+                      [sound](const auto& item) { return item.second.get() == sound; });
 }
 
 void SoundManager::UnloadSound(Sound* sound) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
-  auto entry = std::find_if(sounds_.begin(), sounds_.end(),
-                            [sound](const auto& item) { return sound && item.second.get() == sound; });
+  auto entry = Find(sound);
   if (entry == sounds_.end()) return;
   if (--sound->refCount > 0) return;
   Release(sound);
@@ -183,7 +181,7 @@ void SoundManager::Release(Sound* sound) {
 
 void SoundManager::Play(Sound* sound, bool loop) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
-  if (!Holds(sound)) return;
+  if (Find(sound) == sounds_.end()) return;
   for (int i = kFirstEffectSource; i < sourceCount_; ++i) {
     ALuint source = sources_[i];
     if (IsPlaying(source)) continue;

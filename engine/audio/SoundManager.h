@@ -76,7 +76,9 @@ class SoundManager : public ThreadedObject {
   SoundManager(const SoundManager&) = delete;
   SoundManager& operator=(const SoundManager&) = delete;
 
-  bool Holds(const Sound* sound) const;
+  using SoundMap = std::map<std::wstring, std::unique_ptr<Sound>>;
+  // The entry of a sound this manager holds; sounds_.end() for any other pointer.
+  SoundMap::iterator Find(const Sound* sound);
   void Release(Sound* sound);
   float SoundGain() const { return soundMuted_ ? 0.0f : soundVolume_; }
   float MusicGain() const { return musicMuted_ ? 0.0f : musicVolume_; }
@@ -88,7 +90,7 @@ class SoundManager : public ThreadedObject {
   ALuint buffers_[kMaxObjects] = {};
   int sourceCount_ = 0;
   ALuint sources_[kMaxObjects] = {};
-  std::map<std::wstring, std::unique_ptr<Sound>> sounds_;
+  SoundMap sounds_;
   // At most one entry per source: a source taken for a new play drops its old entry.
   std::vector<PlayingSound> playing_;
   std::unique_ptr<OggStream> music_;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/resources/ByteReader.h"
 #include "engine/util/Log.h"
 #include "engine/util/StringUtil.h"
 
@@ -23,28 +24,21 @@ bool SameId(const uint8_t* id, const char* name) {
   return true;
 }
 
-uint16_t U16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
-
-uint32_t U32(const uint8_t* at) {
-  return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
-         (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
-}
-
 // Reads a fmt chunk body (zero beyond its size) into the info when its tag is known.
 void TakeFormat(const uint8_t (&body)[kMaxFormatBytes], WAVFileInfo& info) {
-  uint16_t tag = U16(body);
+  uint16_t tag = LittleEndian16(body);
   if (tag != kTagPCM && tag != kTagExtensible) return;
   WAVFileInfo::Format format;
   format.formatTag = tag;
-  format.channels = U16(body + 2);
-  format.samplesPerSecond = U32(body + 4);
-  format.averageBytesPerSecond = U32(body + 8);
-  format.blockAlign = U16(body + 12);
-  format.bitsPerSample = U16(body + 14);
+  format.channels = LittleEndian16(body + 2);
+  format.samplesPerSecond = LittleEndian32(body + 4);
+  format.averageBytesPerSecond = LittleEndian32(body + 8);
+  format.blockAlign = LittleEndian16(body + 12);
+  format.bitsPerSample = LittleEndian16(body + 14);
   if (tag == kTagExtensible) {
-    format.extraSize = U16(body + 16);
-    format.validBits = U16(body + 18);
-    format.channelMask = U32(body + 20);
+    format.extraSize = LittleEndian16(body + 16);
+    format.validBits = LittleEndian16(body + 18);
+    format.channelMask = LittleEndian32(body + 20);
     std::memcpy(format.subFormat.data(), body + 24, format.subFormat.size());
   }
   info.format = format;
@@ -84,7 +78,7 @@ WAVResult ParseWAVFile(const std::wstring& path, WAVFileInfo* info) {
 
   uint8_t header[8];
   while (std::fread(header, 1, sizeof header, file.get()) == sizeof header) {
-    uint32_t size = U32(header + 4);
+    uint32_t size = LittleEndian32(header + 4);
     bool skip = true;
     if (SameId(header, "fmt ") && size <= kMaxFormatBytes) {
       uint8_t body[kMaxFormatBytes] = {};

@@ -23,13 +23,6 @@ class DelegatedEffect : public EffectBase {
         onUpdate_(onUpdate),
         onFinish_(onFinish) {}
 
-  ~DelegatedEffect() override {
-    owner_ = nullptr;
-    inner_.reset();
-    onUpdate_ = nullptr;
-    onFinish_ = nullptr;
-  }
-
   void Update() override {
     if (!inner_ || !inner_->IsActive()) {
       active_ = false;

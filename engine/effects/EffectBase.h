@@ -48,6 +48,24 @@ class EffectBase {
     }
   }
 
+  // Steps the oscillator and applies its value; once it has ended, restores the sprite, frees
+  // the oscillator and goes inactive.
+  template <typename Apply, typename Restore>
+  void StepOscillator(Apply apply, Restore restore) {
+    if (!oscillator_) {
+      active_ = false;
+      return;
+    }
+    oscillator_->Update();
+    if (!oscillator_->IsActive()) {
+      restore();
+      oscillator_.reset();
+      active_ = false;
+      return;
+    }
+    apply(oscillator_->Value());
+  }
+
   bool active_ = true;
   // The animator: a tween or an oscillator, freed when the effect ends.
   std::unique_ptr<Tween> tween_;

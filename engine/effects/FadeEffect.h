@@ -1,19 +1,14 @@
 #pragma once
 
-#include "engine/effects/EffectBase.h"
+#include "engine/effects/ValueTweenEffect.h"
+#include "engine/render/ColorSprite.h"
 
 namespace Ostrel {
 
-class ColorSprite;
-
 // Changes the alpha of a coloured sprite's four corners.
-class FadeEffect : public EffectBase {
+class FadeEffect : public ValueTweenEffect<ColorSprite, &ColorSprite::SetAlpha> {
  public:
-  FadeEffect(ColorSprite* target, float duration, float delay, float from, float to);
-  void Update() override;
-
- private:
-  ColorSprite* sprite_;
+  using ValueTweenEffect::ValueTweenEffect;
 };
 
 }  // namespace Ostrel

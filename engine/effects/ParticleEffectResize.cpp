@@ -3,18 +3,17 @@
 #include <algorithm>
 
 #include "engine/render/Particle.h"
-#include "engine/util/Random.h"
 
 namespace Ostrel {
 
 void ParticleEffectResize::OnSpawn(Particle* particle) {
   fullWidth_ = particle->width;
   fullHeight_ = particle->height;
-  particle->width = particle->height = min_ + Random() * (max_ - min_);
+  particle->width = particle->height = StartValue();
 }
 
 void ParticleEffectResize::OnUpdate(Particle* particle, double ms) {
-  const float growth = static_cast<float>(ms * speed_ / 100.0);
+  const float growth = Change(ms);
   particle->width = std::min(particle->width + growth, fullWidth_);
   particle->height = std::min(particle->height + growth, fullHeight_);
 }

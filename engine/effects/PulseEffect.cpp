@@ -10,22 +10,13 @@ PulseEffect::PulseEffect(SpriteBase* target, float phase, float decay, float del
   oscillator_ = std::make_unique<Oscillator>(period, amplitude, phase, decay, delay);
 }
 
-PulseEffect::~PulseEffect() { target_->SetSize(width_, height_); }
+PulseEffect::~PulseEffect() { Restore(); }
+
+void PulseEffect::Restore() { target_->SetSize(width_, height_); }
 
 void PulseEffect::Update() {
-  if (!oscillator_) {
-    active_ = false;
-    return;
-  }
-  oscillator_->Update();
-  if (!oscillator_->IsActive()) {
-    target_->SetSize(width_, height_);
-    oscillator_.reset();
-    active_ = false;
-    return;
-  }
-  const float value = oscillator_->Value();
-  target_->SetSize(width_ + value, height_ + value);
+  StepOscillator([this](float value) { target_->SetSize(width_ + value, height_ + value); },
+                 [this] { Restore(); });
 }
 
 }  // namespace Ostrel

@@ -13,6 +13,8 @@ class PulseEffect : public EffectBase {
   void Update() override;
 
  private:
+  void Restore();
+
   float width_;
   float height_;
 };

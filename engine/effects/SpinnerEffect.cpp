@@ -10,11 +10,7 @@ SpinnerEffect::SpinnerEffect(SpriteBase* target, float duration, float delay)
   StartTurn();
 }
 
-void SpinnerEffect::StartTurn() {
-  const float from[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  const float to[4] = {360.0f, 0.0f, 0.0f, 0.0f};
-  tween_ = std::make_unique<Tween>(from, to, duration_, delay_);
-}
+void SpinnerEffect::StartTurn() { StartTween(0.0f, 0.0f, 360.0f, 0.0f, duration_, delay_); }
 
 void SpinnerEffect::Update() {
   tween_->Update();

@@ -12,28 +12,16 @@ SwingEffect::SwingEffect(SpriteBase* target, float phase, float decay, float del
 
 SwingEffect::~SwingEffect() { Restore(); }
 
-void SwingEffect::Restore() {
-  target_->x = start_.x;
-  target_->y = start_.y;
-  target_->z = start_.z;
-}
+void SwingEffect::Restore() { target_->SetPosition(start_); }
 
 void SwingEffect::Update() {
-  if (!oscillator_) {
-    active_ = false;
-    return;
-  }
-  oscillator_->Update();
-  if (!oscillator_->IsActive()) {
-    Restore();
-    oscillator_.reset();
-    active_ = false;
-    return;
-  }
-  const float value = oscillator_->Value();
-  target_->x = horizontal_ ? start_.x + value : start_.x;
-  target_->y = horizontal_ ? start_.y : start_.y + value;
-  target_->z = start_.z;
+  StepOscillator(
+      [this](float value) {
+        target_->x = horizontal_ ? start_.x + value : start_.x;
+        target_->y = horizontal_ ? start_.y : start_.y + value;
+        target_->z = start_.z;
+      },
+      [this] { Restore(); });
 }
 
 }  // namespace Ostrel

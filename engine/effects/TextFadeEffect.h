@@ -1,19 +1,14 @@
 #pragma once
 
-#include "engine/effects/EffectBase.h"
+#include "engine/effects/ValueTweenEffect.h"
+#include "engine/render/TextSprite.h"
 
 namespace Ostrel {
 
-class TextSprite;
-
 // Changes a text's alpha.
-class TextFadeEffect : public EffectBase {
+class TextFadeEffect : public ValueTweenEffect<TextSprite, &TextSprite::SetAlpha> {
  public:
-  TextFadeEffect(TextSprite* target, float duration, float delay, float from, float to);
-  void Update() override;
-
- private:
-  TextSprite* text_;
+  using ValueTweenEffect::ValueTweenEffect;
 };
 
 }  // namespace Ostrel

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "engine/effects/EffectBase.h"
+#include "engine/effects/ValueTweenEffect.h"
+#include "engine/render/TextSprite.h"
 
 namespace Ostrel {
 
-class TextSprite;
-
 // Changes a text's scale; the text is laid out again on every update.
-class TextScalingEffect : public EffectBase {
+class TextScalingEffect : public ValueTweenEffect<TextSprite, &TextSprite::SetTextScale> {
  public:
-  TextScalingEffect(TextSprite* target, float duration, float delay, float from, float to);
-  void Update() override;
-
- private:
-  TextSprite* text_;
+  using ValueTweenEffect::ValueTweenEffect;
 };
 
 }  // namespace Ostrel

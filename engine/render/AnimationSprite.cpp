@@ -16,14 +16,9 @@ void AnimationSprite::Play(int32_t mode) {
 }
 
 void AnimationSprite::PlayAnimation(const std::wstring& name, int32_t mode) {
-  frame_ = 0;
-  mode_ = mode;
-  timer_ = 0.0;
-  playing_ = true;
-  forward_ = true;
   def_ = SpriteManager::GetInstance()->GetSprite(texture_, name, L"");
   ComputeUVs(def_);
-  delay_ = def_.delay;
+  Play(mode);
 }
 
 void AnimationSprite::SetFrame(int16_t frame) {
@@ -40,9 +35,8 @@ void AnimationSprite::ShowFrame() {
 
 bool AnimationSprite::Chain() {
   if (def_.next == def_.name || def_.next.empty()) return false;
-  def_ = SpriteManager::GetInstance()->GetSprite(texture_, def_.next, L"");
-  ComputeUVs(def_);
-  Play(kOnceThenNext);
+  const std::wstring next = def_.next;
+  PlayAnimation(next, kOnceThenNext);
   return true;
 }
 

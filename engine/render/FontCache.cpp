@@ -4,24 +4,6 @@
 
 namespace Ostrel {
 
-std::atomic<FontCache*> FontCache::instance_{nullptr};
-std::mutex FontCache::instanceLock_;
-
-FontCache* FontCache::GetInstance() {
-  FontCache* cache = instance_.load();
-  if (cache) return cache;
-  std::lock_guard<std::mutex> guard(instanceLock_);
-  if (!instance_.load()) instance_.store(new FontCache());
-  return instance_.load();
-}
-
-FontCache* FontCache::Existing() { return instance_.load(); }
-
-void FontCache::DestroyInstance() {
-  std::lock_guard<std::mutex> guard(instanceLock_);
-  delete instance_.exchange(nullptr);
-}
-
 FontGlyphTable FontCache::GetFont(const std::wstring& name) {
   {
     std::lock_guard<std::mutex> guard(lock_);

@@ -19,13 +19,7 @@ float Spread(float base, float low, float high) { return base + low + Random() *
 
 ParticleSystem::ParticleSystem() = default;
 
-ParticleSystem::~ParticleSystem() {
-  TextureManager::ReleaseTexture(texture_);
-  texture_ = nullptr;
-  live_.clear();
-  pool_.clear();
-  effects_.clear();
-}
+ParticleSystem::~ParticleSystem() { TextureManager::ReleaseTexture(texture_); }
 
 void ParticleSystem::AddEffect(ParticleEffectBase* effect) {
   if (!effect) return;

@@ -4,26 +4,8 @@
 
 namespace Ostrel {
 
-std::atomic<SpriteManager*> SpriteManager::instance_{nullptr};
-std::mutex SpriteManager::instanceLock_;
-
-SpriteManager* SpriteManager::GetInstance() {
-  SpriteManager* manager = instance_.load();
-  if (manager) return manager;
-  std::lock_guard<std::mutex> guard(instanceLock_);
-  if (!instance_.load()) instance_.store(new SpriteManager());
-  return instance_.load();
-}
-
-SpriteManager* SpriteManager::Existing() { return instance_.load(); }
-
-void SpriteManager::DestroyInstance() {
-  std::lock_guard<std::mutex> guard(instanceLock_);
-  delete instance_.exchange(nullptr);
-}
-
 SpriteDef SpriteManager::GetSprite(TextureRecord* texture, const std::wstring& spriteName,
-                                   std::wstring sheetName) {
+                                   const std::wstring& sheetName) {
   if (texture) {
     std::lock_guard<std::mutex> guard(lock_);
     auto sheet = sheets_.find(texture);

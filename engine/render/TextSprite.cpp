@@ -104,6 +104,22 @@ void TextSprite::SetGradient(Color top, Color bottom) {
   }
 }
 
+std::unique_ptr<TextureSprite> TextSprite::MakeGlyph(const FontGlyph& g, int32_t advance) const {
+  auto glyph = std::make_unique<TextureSprite>();
+  glyph->SetTexture(fontTexture_, false);
+  glyph->SpriteBase::SetSize(static_cast<float>(advance), static_cast<float>(g.height));
+  glyph->SpriteBase::SetAnchor(0, 1);
+  glyph->ColorSprite::SetColor({color_.r, color_.g, color_.b, alpha_});
+  SpriteDef frame;
+  frame.x = g.x;
+  frame.y = g.y;
+  frame.width = advance;
+  frame.height = g.height;
+  frame.texture = fontTexture_;
+  glyph->SetSpriteDef(frame);
+  return glyph;
+}
+
 void TextSprite::LayoutText() {
   glyphs_.clear();
   lines_.clear();
@@ -156,18 +172,7 @@ void TextSprite::LayoutText() {
     zeroWidth = false;
     lineHeight = std::max(lineHeight, g.height);
 
-    auto glyph = std::make_unique<TextureSprite>();
-    glyph->SetTexture(fontTexture_, false);
-    glyph->SpriteBase::SetSize(static_cast<float>(advance), static_cast<float>(g.height));
-    glyph->SpriteBase::SetAnchor(0, 1);
-    glyph->ColorSprite::SetColor({color_.r, color_.g, color_.b, alpha_});
-    SpriteDef frame;
-    frame.x = g.x;
-    frame.y = g.y;
-    frame.width = advance;
-    frame.height = g.height;
-    frame.texture = fontTexture_;
-    glyph->SetSpriteDef(frame);
+    std::unique_ptr<TextureSprite> glyph = MakeGlyph(g, advance);
 
     if (lineFeed || (wrapWidth_ > -1.0f && static_cast<float>(penX) > wrapWidth_)) {
       if (lastBreak >= 0) {

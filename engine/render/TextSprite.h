@@ -12,6 +12,7 @@
 namespace Ostrel {
 
 class TextureSprite;
+struct FontGlyph;
 struct TextureRecord;
 
 // A text drawn from a bitmap font: one small textured sprite per character, laid out with line
@@ -65,6 +66,8 @@ class TextSprite : public SpriteBase, public TextureReceiver {
 
  private:
   void LayoutText();
+  // A glyph of the font texture in the current colour and alpha, advance texels wide.
+  std::unique_ptr<TextureSprite> MakeGlyph(const FontGlyph& glyph, int32_t advance) const;
   void AlignGlyphs();
 
   std::wstring fontName_;

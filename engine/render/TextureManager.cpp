@@ -17,36 +17,12 @@ float MaxAnisotropy() { return HasAnisotropicFiltering() ? g_RenderCaps->MaxAnis
 
 }  // namespace
 
-std::atomic<TextureManager*> TextureManager::instance_{nullptr};
-std::shared_mutex TextureManager::lifetime_;
-
-TextureManager* TextureManager::GetInstance() {
-  TextureManager* manager = instance_.load();
-  if (manager) return manager;
-  std::unique_lock<std::shared_mutex> guard(lifetime_);
-  if (!instance_.load()) instance_.store(new TextureManager());
-  return instance_.load();
-}
-
-TextureManager* TextureManager::Existing() { return instance_.load(); }
-
-void TextureManager::DestroyInstance() {
-  std::unique_lock<std::shared_mutex> guard(lifetime_);
-  delete instance_.exchange(nullptr);
-}
-
 TextureManager::TextureManager() : device_(std::make_unique<GLTextureDevice>()) {}
 
 TextureManager::~TextureManager() {
   std::lock_guard<std::recursive_mutex> guard(lock_);
-  for (auto& [name, record] : textures_) {
+  for (const auto& [name, record] : textures_)
     if (record->glName != 0) device_->Delete(record->glName);
-    record->glName = 0;
-    record->refCount = 0;
-  }
-  textures_.clear();
-  queue_.clear();
-  wrapChanges_.clear();
 }
 
 void TextureManager::SetDeviceForTesting(std::unique_ptr<TextureDevice> device) {
@@ -115,49 +91,50 @@ bool TextureManager::Owns(const TextureRecord* record) const {
                      [record](const auto& entry) { return entry.second.get() == record; });
 }
 
-void TextureManager::ReleaseTexture(TextureRecord* record) {
+template <typename Action>
+void TextureManager::WithManager(Action action) {
   std::shared_lock<std::shared_mutex> alive(lifetime_);
   TextureManager* manager = instance_.load();
   if (!manager) return;
   std::lock_guard<std::recursive_mutex> guard(manager->lock_);
-  if (manager->Owns(record)) --record->refCount;
+  action(*manager);
+}
+
+void TextureManager::ReleaseTexture(TextureRecord* record) {
+  WithManager([record](TextureManager& manager) {
+    if (manager.Owns(record)) --record->refCount;
+  });
 }
 
 void TextureManager::AddReference(TextureRecord* record) {
-  std::shared_lock<std::shared_mutex> alive(lifetime_);
-  TextureManager* manager = instance_.load();
-  if (!manager) return;
-  std::lock_guard<std::recursive_mutex> guard(manager->lock_);
-  if (manager->Owns(record)) ++record->refCount;
+  WithManager([record](TextureManager& manager) {
+    if (manager.Owns(record)) ++record->refCount;
+  });
 }
 
 void TextureManager::SetWrapMode(TextureRecord* record, bool repeatS, bool repeatT) {
-  std::shared_lock<std::shared_mutex> alive(lifetime_);
-  TextureManager* manager = instance_.load();
-  if (!manager) return;
-  std::lock_guard<std::recursive_mutex> guard(manager->lock_);
-  if (!manager->Owns(record)) return;
-  record->repeatS = repeatS;
-  record->repeatT = repeatT;
-  // A texture not uploaded yet gets the mode with its upload.
-  if (record->glName != 0 && std::find(manager->wrapChanges_.begin(), manager->wrapChanges_.end(), record) ==
-                                 manager->wrapChanges_.end()) {
-    manager->wrapChanges_.push_back(record);
-  }
+  WithManager([=](TextureManager& manager) {
+    if (!manager.Owns(record)) return;
+    record->repeatS = repeatS;
+    record->repeatT = repeatT;
+    // A texture not uploaded yet gets the mode with its upload.
+    std::vector<TextureRecord*>& changes = manager.wrapChanges_;
+    if (record->glName != 0 && std::find(changes.begin(), changes.end(), record) == changes.end())
+      changes.push_back(record);
+  });
 }
 
 void TextureManager::CancelReceiver(TextureReceiver* receiver) {
-  std::shared_lock<std::shared_mutex> alive(lifetime_);
-  TextureManager* manager = instance_.load();
-  if (!manager || !receiver) return;
-  std::lock_guard<std::recursive_mutex> guard(manager->lock_);
-  auto cancel = [receiver](std::deque<PendingUpload>& uploads) {
-    for (PendingUpload& upload : uploads)
-      std::replace(upload.receivers.begin(), upload.receivers.end(), receiver,
-                   static_cast<TextureReceiver*>(nullptr));
-  };
-  cancel(manager->queue_);
-  if (manager->uploading_) cancel(*manager->uploading_);
+  if (!receiver) return;
+  WithManager([receiver](TextureManager& manager) {
+    auto cancel = [receiver](std::deque<PendingUpload>& uploads) {
+      for (PendingUpload& upload : uploads)
+        std::replace(upload.receivers.begin(), upload.receivers.end(), receiver,
+                     static_cast<TextureReceiver*>(nullptr));
+    };
+    cancel(manager.queue_);
+    if (manager.uploading_) cancel(*manager.uploading_);
+  });
 }
 
 }  // namespace Ostrel

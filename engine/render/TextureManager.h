@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -14,19 +13,17 @@
 #include "engine/render/TextureParams.h"
 #include "engine/render/TextureReceiver.h"
 #include "engine/render/TextureRecord.h"
+#include "engine/util/Singleton.h"
 
 namespace Ostrel {
 
 // Owns every GL texture, shared by name and counted. Any thread requests: the image is decoded
 // at once and the record returned with its size; the upload waits for ProcessUploads on the
-// main thread, which then tells the receiver of the first request.
-class TextureManager {
+// main thread, which then tells the receiver of the first request. DestroyInstance (main thread)
+// deletes every GL texture and record and drops queued uploads; the static calls below hold the
+// lifetime lock shared, so the manager cannot go while they run.
+class TextureManager : public Singleton<TextureManager, std::shared_mutex> {
  public:
-  static TextureManager* GetInstance();  // made on first use
-  static TextureManager* Existing();     // the manager, or null; never makes one
-  // Shutdown: deletes every GL texture and record and drops queued uploads. Main thread.
-  static void DestroyInstance();
-
   // Null when the resource has no image. params.filter 3 falls back to 2 without anisotropic
   // filtering, in the caller's copy too. The receiver (may be null) is told only when this
   // request queued the upload.
@@ -36,7 +33,7 @@ class TextureManager {
 
   // The calls below may come from any thread and do nothing once the manager is gone.
   static void ReleaseTexture(TextureRecord* record);  // one reference back; the texture stays
-  static void AddReference(TextureRecord* record);   // one more reference to a record already held
+  static void AddReference(TextureRecord* record);    // one more reference to a record already held
   // Records the texture's wrap mode; it reaches GL on the main thread.
   static void SetWrapMode(TextureRecord* record, bool repeatS, bool repeatT);
   static void CancelReceiver(TextureReceiver* receiver);
@@ -45,15 +42,14 @@ class TextureManager {
   void SetDeviceForTesting(std::unique_ptr<TextureDevice> device);
 
  private:
+  friend class Singleton<TextureManager, std::shared_mutex>;
   TextureManager();
   ~TextureManager();
-  TextureManager(const TextureManager&) = delete;
-  TextureManager& operator=(const TextureManager&) = delete;
 
   bool Owns(const TextureRecord* record) const;
-
-  static std::atomic<TextureManager*> instance_;
-  static std::shared_mutex lifetime_;  // held shared by the static calls, exclusively to destroy
+  // Runs action(manager) under the manager's lock while it lives; nothing once it is gone.
+  template <typename Action>
+  static void WithManager(Action action);
 
   mutable std::recursive_mutex lock_;  // receivers are called with it held and may request again
   std::map<std::wstring, std::unique_ptr<TextureRecord>> textures_;

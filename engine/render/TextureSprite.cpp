@@ -7,6 +7,7 @@
 #include "engine/render/TextureRecord.h"
 
 namespace Ostrel {
+
 TextureSprite::TextureSprite() = default;
 
 TextureSprite::~TextureSprite() {
@@ -27,11 +28,7 @@ void TextureSprite::SetSprite(const std::wstring& sheet, const std::wstring& spr
   texture_ = TextureManager::GetInstance()->RequestTexture(sheet, params, this);
   if (sprite.empty()) {
     def_.frameCount = 0;
-    def_.x = 0;
-    def_.y = 0;
-    def_.width = texture_ ? texture_->width : 1;
-    def_.height = texture_ ? texture_->height : 1;
-    def_.texture = texture_;
+    FrameWholeTexture();
   } else {
     def_ = SpriteManager::GetInstance()->GetSprite(texture_, sprite, sheet);
     def_.texture = texture_;
@@ -46,11 +43,15 @@ void TextureSprite::SetTexture(TextureRecord* record, bool resize) {
   texture_ = record;
   if (texture_) TextureManager::AddReference(texture_);
   if (texture_ && resize) SetSize(static_cast<float>(texture_->width), static_cast<float>(texture_->height));
-  def_.texture = texture_;
+  FrameWholeTexture();
+}
+
+void TextureSprite::FrameWholeTexture() {
   def_.x = 0;
   def_.y = 0;
   def_.width = texture_ ? texture_->width : 1;
   def_.height = texture_ ? texture_->height : 1;
+  def_.texture = texture_;
 }
 
 void TextureSprite::SetTiling(float u, float v) {

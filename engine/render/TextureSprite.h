@@ -50,6 +50,8 @@ class TextureSprite : public ColorSprite, public TextureReceiver {
 
  protected:
   void ReleaseHeldTexture();
+  // Points the definition at the whole texture (1 x 1 without one); the rest of it stays.
+  void FrameWholeTexture();
 
   SpriteDef def_;
   TextureRecord* texture_ = nullptr;

@@ -31,15 +31,14 @@ bool ByteReader::ReadU8(uint8_t& value) { return Read(&value, 1); }
 bool ByteReader::ReadU16(uint16_t& value) {
   uint8_t b[2];
   if (!Read(b, sizeof b)) return false;
-  value = static_cast<uint16_t>(b[0] | (b[1] << 8));
+  value = LittleEndian16(b);
   return true;
 }
 
 bool ByteReader::ReadU32(uint32_t& value) {
   uint8_t b[4];
   if (!Read(b, sizeof b)) return false;
-  value = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-          (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  value = LittleEndian32(b);
   return true;
 }
 

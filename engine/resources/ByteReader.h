@@ -7,6 +7,13 @@
 
 namespace Ostrel {
 
+// The little-endian value stored at a place the caller knows to hold enough bytes.
+inline uint16_t LittleEndian16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+inline uint32_t LittleEndian32(const uint8_t* at) {
+  return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
+         (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
+}
+
 // Reads little-endian values from a block of memory or from an open file, never past its end.
 // A read that cannot be satisfied in full fails.
 class ByteReader {

@@ -17,10 +17,17 @@
 namespace Ostrel {
 namespace {
 
-constexpr const char* kTexturePack = "data/TEXTURES.OPAK";
-constexpr const char* kSpritePack = "data/SPRITES.OPAK";
-constexpr const char* kFontPack = "data/FONTS.OPAK";
-constexpr const char* kAudioPack = "data/AUDIO.OPAK";
+// A pack file and the words its log lines use for what it holds.
+struct Pack {
+  const char* path;
+  const char* kind;     // "Loading <kind> from binary resource..."
+  const char* counted;  // "Found <n> <counted>."
+};
+
+constexpr Pack kTexturePack{"data/TEXTURES.OPAK", "textures", "textures"};
+constexpr Pack kSpritePack{"data/SPRITES.OPAK", "sprites", "sprites"};
+constexpr Pack kFontPack{"data/FONTS.OPAK", "fonts", "fonts"};
+constexpr Pack kAudioPack{"data/AUDIO.OPAK", "audio", "audio files"};
 
 // Every key a particle definition may set, with its type.
 ScriptTable ParticleKeys() {
@@ -42,18 +49,32 @@ ScriptTable ParticleKeys() {
   return keys;
 }
 
-void ReportMissing(const std::wstring& name) {
+// The index entry of the name; null, with a log line, when the pack does not list it.
+template <typename Index>
+const typename Index::mapped_type* FindEntry(const Index& index, const std::wstring& name) {
+  auto found = index.find(name);
+  if (found != index.end()) return &found->second;
   Log(1, "No resource found by the name %s", ToNarrow(name).c_str());
+  return nullptr;
 }
 
-// Reads one pack's index with the reader given; false when the pack cannot be opened.
+// Reads one pack's index with the reader given, logging progress; false when the pack cannot be
+// opened.
 template <typename Index, typename Reader>
-bool LoadIndex(const char* path, Index& index, Reader reader) {
-  FilePtr file(std::fopen(path, "rb"));
+bool LoadIndex(const Pack& pack, Index& index, Reader reader) {
+  Log(0, "Loading %s from binary resource...", pack.kind);
+  FilePtr file(std::fopen(pack.path, "rb"));
   if (!file) return false;
-  ByteReader pack(file.get());
-  if (reader(pack, index) == PackStatus::Corrupt) Log(1, "Corrupt resource pack '%s'.", path);
+  ByteReader in(file.get());
+  if (reader(in, index) == PackStatus::Corrupt) Log(1, "Corrupt resource pack '%s'.", pack.path);
+  Log(0, "Found %d %s.", static_cast<int>(index.size()), pack.counted);
   return true;
+}
+
+// The packs other than the textures report a missing file on standard output.
+void PrintMissingPack(const char* what) {
+  std::printf("Failed to open binary %s file!\n", what);
+  std::fflush(stdout);
 }
 
 std::unique_ptr<uint8_t[]> ReadBlock(const char* path, int32_t size, int32_t offset) {
@@ -70,61 +91,20 @@ std::unique_ptr<uint8_t[]> ReadBlock(const char* path, int32_t size, int32_t off
 
 }  // namespace
 
-std::atomic<ResourceManager*> ResourceManager::instance_{nullptr};
-std::mutex ResourceManager::instanceLock_;
-
-ResourceManager* ResourceManager::GetInstance() {
-  ResourceManager* manager = instance_.load();
-  if (manager) return manager;
-  std::lock_guard<std::mutex> guard(instanceLock_);
-  if (!instance_.load()) instance_.store(new ResourceManager());
-  return instance_.load();
-}
-
-ResourceManager* ResourceManager::Existing() { return instance_.load(); }
-
-void ResourceManager::DestroyInstance() {
-  std::lock_guard<std::mutex> guard(instanceLock_);
-  delete instance_.exchange(nullptr);
-}
-
 void ResourceManager::LoadTextureIndex() {
-  Log(0, "Loading textures from binary resource...");
-  if (!LoadIndex(kTexturePack, textures_, ReadTextureIndex)) {
-    Log(1, "Failed to open TEXTURES.OPAK!");
-    return;
-  }
-  Log(0, "Found %d textures.", static_cast<int>(textures_.size()));
+  if (!LoadIndex(kTexturePack, textures_, ReadTextureIndex)) Log(1, "Failed to open TEXTURES.OPAK!");
 }
 
 void ResourceManager::LoadSpriteIndex() {
-  Log(0, "Loading sprites from binary resource...");
-  if (!LoadIndex(kSpritePack, sprites_, ReadSpriteIndex)) {
-    std::fputs("Failed to open binary sprites file!\n", stdout);
-    std::fflush(stdout);
-    return;
-  }
-  Log(0, "Found %d sprites.", static_cast<int>(sprites_.size()));
+  if (!LoadIndex(kSpritePack, sprites_, ReadSpriteIndex)) PrintMissingPack("sprites");
 }
 
 void ResourceManager::LoadFontIndex() {
-  Log(0, "Loading fonts from binary resource...");
-  if (!LoadIndex(kFontPack, fonts_, ReadFontIndex)) {
-    std::fputs("Failed to open binary fonts file!\n", stdout);
-    std::fflush(stdout);
-    return;
-  }
-  Log(0, "Found %d fonts.", static_cast<int>(fonts_.size()));
+  if (!LoadIndex(kFontPack, fonts_, ReadFontIndex)) PrintMissingPack("fonts");
 }
 
 void ResourceManager::LoadAudioIndex() {
-  Log(0, "Loading audio from binary resource...");
-  if (!LoadIndex(kAudioPack, audio_, ReadAudioIndex)) {
-    std::fputs("Failed to open binary audio file!\n", stdout);
-    std::fflush(stdout);
-    return;
-  }
-  Log(0, "Found %d audio files.", static_cast<int>(audio_.size()));
+  if (!LoadIndex(kAudioPack, audio_, ReadAudioIndex)) PrintMissingPack("audio");
 }
 
 ImageData ResourceManager::GetTexture(const std::wstring& name) {
@@ -133,19 +113,15 @@ ImageData ResourceManager::GetTexture(const std::wstring& name) {
     ImageData image = LoadTGA(L"data/textures/" + name + L".tga");
     if (image.pixels) return image;
   }
-  auto found = textures_.find(name);
-  if (found == textures_.end()) {
-    ReportMissing(name);
-    return {};
-  }
-  const TextureIndexEntry& entry = found->second;
+  const TextureIndexEntry* entry = FindEntry(textures_, name);
+  if (!entry) return {};
   ImageData image;
-  image.width = entry.width;
-  image.height = entry.height;
-  image.bitsPerPixel = entry.bitsPerPixel;
-  image.dataSize = entry.dataSize;
-  image.dataOffset = entry.dataOffset;
-  image.pixels = ReadTextureData(entry.dataSize, entry.dataOffset);
+  image.width = entry->width;
+  image.height = entry->height;
+  image.bitsPerPixel = entry->bitsPerPixel;
+  image.dataSize = entry->dataSize;
+  image.dataOffset = entry->dataOffset;
+  image.pixels = ReadTextureData(entry->dataSize, entry->dataOffset);
   return image;
 }
 
@@ -155,40 +131,31 @@ std::vector<SpriteDef> ResourceManager::GetSprites(const std::wstring& name) {
     std::vector<SpriteDef> defs = LoadSpriteDefinitions(L"data/sprites/" + name + L".sdt");
     if (!defs.empty()) return defs;
   }
-  auto found = sprites_.find(name);
-  if (found == sprites_.end()) {
-    ReportMissing(name);
-    return {};
-  }
-  return found->second;
+  const std::vector<SpriteDef>* sheet = FindEntry(sprites_, name);
+  return sheet ? *sheet : std::vector<SpriteDef>();
 }
 
 FontGlyphTable ResourceManager::GetFont(const std::wstring& name) {
   if (!IsSafeResourceName(name)) return FontGlyphTable{};
   // Loose fonts have no fallback; the pack lists fonts but holds no glyphs for them.
   if (useLooseFiles) return LoadFontGlyphs(L"data/fonts/" + name + L".dat");
-  if (fonts_.find(name) == fonts_.end()) ReportMissing(name);
+  FindEntry(fonts_, name);  // only reports a font the pack does not list
   return FontGlyphTable{};
 }
 
 SoundData ResourceManager::GetSound(const std::wstring& name) {
   if (!IsSafeResourceName(name)) return {};
   if (useLooseFiles) {
-    std::unique_ptr<SoundLoaderBase> loader = std::make_unique<WAVLoader>();
     SoundData data;
-    if (loader->Load(L"data/audio/" + name + L".wav", data)) return data;
+    if (WAVLoader().Load(L"data/audio/" + name + L".wav", data)) return data;
   }
-  auto found = audio_.find(name);
-  if (found == audio_.end()) {
-    ReportMissing(name);
-    return {};
-  }
-  const AudioIndexEntry& entry = found->second;
+  const AudioIndexEntry* entry = FindEntry(audio_, name);
+  if (!entry) return {};
   SoundData data;
-  data.dataSize = entry.dataSize;
-  data.frequency = entry.frequency;
-  data.data = ReadAudioData(entry.dataSize, entry.dataOffset);
-  data.format = entry.format;
+  data.dataSize = entry->dataSize;
+  data.frequency = entry->frequency;
+  data.data = ReadAudioData(entry->dataSize, entry->dataOffset);
+  data.format = entry->format;
   return data;
 }
 
@@ -213,11 +180,11 @@ void ResourceManager::LoadLanguage(const std::wstring& name) {
 }
 
 std::unique_ptr<uint8_t[]> ResourceManager::ReadTextureData(int32_t size, int32_t offset) {
-  return ReadBlock(kTexturePack, size, offset);
+  return ReadBlock(kTexturePack.path, size, offset);
 }
 
 std::unique_ptr<uint8_t[]> ResourceManager::ReadAudioData(int32_t size, int32_t offset) {
-  return ReadBlock(kAudioPack, size, offset);
+  return ReadBlock(kAudioPack.path, size, offset);
 }
 
 }  // namespace Ostrel

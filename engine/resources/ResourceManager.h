@@ -1,9 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "engine/resources/FontGlyphTable.h"
 #include "engine/resources/PackIndex.h"
 #include "engine/script/ScriptTable.h"
+#include "engine/util/Singleton.h"
 
 namespace Ostrel {
 
@@ -20,12 +19,8 @@ namespace Ostrel {
 // else (or when no loose file serves) the four packs data/TEXTURES.OPAK, SPRITES.OPAK, FONTS.OPAK
 // and AUDIO.OPAK. Paths are relative to the working directory. The indexes are filled once at
 // start-up and only read afterwards, so look-ups from several threads need no lock.
-class ResourceManager {
+class ResourceManager : public Singleton<ResourceManager> {
  public:
-  static ResourceManager* GetInstance();  // made on first use
-  static ResourceManager* Existing();     // the manager, or null; never makes one
-  static void DestroyInstance();          // shutdown
-
   // Read the pack indexes; the kernel calls them once at start-up, in this order.
   void LoadTextureIndex();
   void LoadSpriteIndex();
@@ -51,13 +46,9 @@ class ResourceManager {
   bool useLooseFiles = false;
 
  private:
+  friend class Singleton<ResourceManager>;
   ResourceManager() = default;
   ~ResourceManager() = default;
-  ResourceManager(const ResourceManager&) = delete;
-  ResourceManager& operator=(const ResourceManager&) = delete;
-
-  static std::atomic<ResourceManager*> instance_;
-  static std::mutex instanceLock_;
 
   TextureIndex textures_;
   SpriteIndex sprites_;

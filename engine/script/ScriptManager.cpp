@@ -72,9 +72,14 @@ int ReadBody(lua_State* state) {
   return 0;
 }
 
-int Panic(lua_State* state) {
+// Logs the error value on top of the stack; a value that is no string or number is unknown.
+void LogErrorValue(lua_State* state) {
   const char* message = lua_tostring(state, -1);
   Log(1, "Lua Error: %s", message ? message : "(unknown)");
+}
+
+int Panic(lua_State* state) {
+  LogErrorValue(state);
   return 0;
 }
 
@@ -114,8 +119,7 @@ ScriptManager::~ScriptManager() {
 }
 
 void ScriptManager::LogError() {
-  const char* message = lua_isstring(state_, -1) ? lua_tostring(state_, -1) : nullptr;
-  Log(1, "Lua Error: %s", message ? message : "(unknown)");
+  LogErrorValue(state_);
   lua_pop(state_, 1);
 }
 

@@ -38,7 +38,10 @@ InputComponent::InputComponent(const std::wstring& placeholder, const std::wstri
   AddChild(caret_, "caret");
 }
 
-InputComponent::~InputComponent() {
+InputComponent::~InputComponent() { ReleaseKeyboard(); }
+
+void InputComponent::ReleaseKeyboard() {
+  // A keyboard that has gone on to another field keeps it.
   if (keyboard_ && keyboard_->textReceiver == static_cast<InputReceiver*>(this))
     keyboard_->textReceiver = nullptr;
   keyboard_ = nullptr;
@@ -98,9 +101,7 @@ void InputComponent::OnClick(InputManager* input) {
 void InputComponent::StopEditing() {
   caret_->SetVisible(false);
   editing_ = false;
-  if (keyboard_ && keyboard_->textReceiver == static_cast<InputReceiver*>(this))
-    keyboard_->textReceiver = nullptr;
-  keyboard_ = nullptr;
+  ReleaseKeyboard();
 }
 
 void InputComponent::Blur(InputManager*) {

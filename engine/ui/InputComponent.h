@@ -70,6 +70,7 @@ class InputComponent : public ComponentBase,
   void ShowPlaceholder();
   void PlaceCaret();
   void StopEditing();
+  void ReleaseKeyboard();
   void UpdateClip();
 
   Keyboard* keyboard_ = nullptr;  // the keyboard this field receives from while editing

@@ -23,12 +23,16 @@ UIManager::UIManager() = default;
 
 UIManager::~UIManager() { Clear(); }
 
-ComponentBase* UIManager::Find(const std::string& name) const {
-  for (const auto& component : components_) {
+UIManager::Components::const_iterator UIManager::Locate(const std::string& name) const {
+  return std::find_if(components_.begin(), components_.end(), [&name](const auto& component) {
     const SpriteBase* sprite = component->GetSprite();
-    if (sprite && sprite->GetName() == name) return component.get();
-  }
-  return nullptr;
+    return sprite && sprite->GetName() == name;
+  });
+}
+
+ComponentBase* UIManager::Find(const std::string& name) const {
+  auto found = Locate(name);
+  return found != components_.end() ? found->get() : nullptr;
 }
 
 void UIManager::AddComponent(ComponentBase* component, std::string name) {
@@ -40,8 +44,7 @@ void UIManager::AddComponent(ComponentBase* component, std::string name) {
     sprite->SetName(std::move(name));
   }
   components_.emplace_back(component);
-  std::stable_sort(components_.begin(), components_.end(), DrawsBefore);
-  needsSort_ = false;
+  Sort();
 }
 
 ComponentBase* UIManager::FindComponent(const std::string& name) const {
@@ -51,10 +54,7 @@ ComponentBase* UIManager::FindComponent(const std::string& name) const {
 }
 
 void UIManager::RemoveComponent(const std::string& name) {
-  auto found = std::find_if(components_.begin(), components_.end(), [&name](const auto& component) {
-    const SpriteBase* sprite = component->GetSprite();
-    return sprite && sprite->GetName() == name;
-  });
+  auto found = Locate(name);
   if (found == components_.end()) return;
   components_.erase(found);
   needsSort_ = true;
@@ -70,10 +70,13 @@ void UIManager::Clear() {
   needsSort_ = false;
 }
 
-void UIManager::SortIfNeeded() {
-  if (!needsSort_) return;
+void UIManager::Sort() {
   std::stable_sort(components_.begin(), components_.end(), DrawsBefore);
   needsSort_ = false;
+}
+
+void UIManager::SortIfNeeded() {
+  if (needsSort_) Sort();
 }
 
 ComponentBase* UIManager::GetAt(size_t position) {

@@ -46,10 +46,15 @@ class UIManager {
   ComponentBase* GetAt(size_t position);
 
  private:
+  using Components = std::vector<std::unique_ptr<ComponentBase>>;
+
+  void Sort();
   void SortIfNeeded();
+  // The first component whose sprite bears the name, in draw order.
+  Components::const_iterator Locate(const std::string& name) const;
   ComponentBase* Find(const std::string& name) const;
 
-  std::vector<std::unique_ptr<ComponentBase>> components_;
+  Components components_;
   bool needsSort_ = false;
   uint32_t nextSerial_ = 0;
 };

@@ -23,26 +23,42 @@ void Append(std::vector<uint8_t>& out, const ogg_page& page) {
 
 }  // namespace
 
+ByteBuilder WavRiff(const char* riff, const char* wave, uint32_t size) {
+  ByteBuilder b;
+  b.Text(riff).U32(size).Text(wave);
+  return b;
+}
+
+ByteBuilder& WavPcmFormat(ByteBuilder& b, uint16_t channels, uint32_t rate, uint16_t bits, const char* id) {
+  uint16_t align = static_cast<uint16_t>(channels * bits / 8);
+  return b.Text(id).U32(16).U16(1).U16(channels).U32(rate).U32(rate * align).U16(align).U16(bits);
+}
+
+ByteBuilder& WavData(ByteBuilder& b, const std::vector<uint8_t>& samples, const char* id) {
+  b.Text(id).U32(static_cast<uint32_t>(samples.size())).Raw(samples);
+  if (samples.size() % 2) b.U8(0);
+  return b;
+}
+
+std::vector<uint8_t> PcmWav(uint16_t channels, uint32_t rate, uint16_t bits,
+                            const std::vector<uint8_t>& samples) {
+  ByteBuilder w = WavRiff("RIFF", "WAVE", static_cast<uint32_t>(36 + samples.size()));
+  WavPcmFormat(w, channels, rate, bits);
+  return WavData(w, samples).Bytes();
+}
+
 std::vector<uint8_t> MakeWav(int channels, int bits, int rate, int frames) {
-  int bytesPerSample = bits / 8;
-  uint32_t dataSize = static_cast<uint32_t>(frames * channels * bytesPerSample);
-  ByteBuilder w;
-  w.Text("RIFF").U32(36 + dataSize).Text("WAVE");
-  w.Text("fmt ").U32(16).U16(1).U16(static_cast<uint16_t>(channels)).U32(static_cast<uint32_t>(rate));
-  w.U32(static_cast<uint32_t>(rate * channels * bytesPerSample))
-      .U16(static_cast<uint16_t>(channels * bytesPerSample));
-  w.U16(static_cast<uint16_t>(bits));
-  w.Text("data").U32(dataSize);
+  ByteBuilder samples;
   for (int f = 0; f < frames; ++f)
     for (int c = 0; c < channels; ++c) {
       float v = Tone(f, c, rate);
       if (bits == 8)
-        w.U8(static_cast<uint8_t>(128 + v * 127));
+        samples.U8(static_cast<uint8_t>(128 + v * 127));
       else
-        w.U16(static_cast<uint16_t>(static_cast<int16_t>(v * 32767)));
+        samples.U16(static_cast<uint16_t>(static_cast<int16_t>(v * 32767)));
     }
-  if (dataSize % 2) w.U8(0);
-  return w.Bytes();
+  return PcmWav(static_cast<uint16_t>(channels), static_cast<uint32_t>(rate), static_cast<uint16_t>(bits),
+                samples.Bytes());
 }
 
 std::vector<uint8_t> MakeOgg(int channels, int rate, double seconds) {

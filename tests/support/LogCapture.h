@@ -6,6 +6,10 @@
 
 namespace Testing {
 
+// A line as Ostrel::Log writes it at level 1 (error) and at level 0 (debug).
+inline std::string ErrorLine(const std::string& message) { return "(ERROR) " + message + "\r\n"; }
+inline std::string DebugLine(const std::string& message) { return "(DEBUG) " + message + "\r\n"; }
+
 // Collects every log line while it lives (lines keep their prefix and "\r\n").
 class LogCapture {
  public:

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace Testing {
@@ -77,6 +80,16 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   return static_cast<bool>(file);
+}
+
+bool SnapshotsWanted() { return std::getenv("PD_SAVE_SNAPSHOTS") != nullptr; }
+
+void SaveSnapshot(const std::string& name, int width, int height, const std::vector<uint8_t>& rgbaBottomUp) {
+  const std::filesystem::path folder = std::filesystem::path(PD_BINARY_DIR) / "gl-snapshots";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  const std::string path = (folder / (name + ".png")).string();
+  if (WritePng(path, width, height, rgbaBottomUp)) std::printf("Frame saved as %s\n", path.c_str());
 }
 
 }  // namespace Testing

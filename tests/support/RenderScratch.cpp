@@ -4,6 +4,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/render/TextureManager.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/script/ScriptManager.h"
 #include "support/TestAssets.h"
 
 namespace Testing {
@@ -29,6 +30,7 @@ RenderScratch::RenderScratch(bool realUploads) : uploads_(std::make_shared<int>(
 }
 
 RenderScratch::~RenderScratch() {
+  Ostrel::ScriptManager::DestroyInstance();
   Ostrel::TextureManager::DestroyInstance();
   Ostrel::FontCache::DestroyInstance();
   Ostrel::SpriteManager::DestroyInstance();
@@ -50,6 +52,10 @@ void RenderScratch::Sheet(const std::string& name, const std::string& text) cons
 
 void RenderScratch::Font(const std::string& name, const std::vector<uint8_t>& glyphFile) const {
   dir_.Write("data/fonts/" + name + ".dat", glyphFile);
+}
+
+void RenderScratch::Particles(const std::string& name, const std::string& body) const {
+  dir_.Write("data/particles/" + name + ".prt", name + " = {\n" + body + "\n}\n");
 }
 
 }  // namespace Testing

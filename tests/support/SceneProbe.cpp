@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/kernel/KernelEvent.h"
+#include "engine/render/ColorSprite.h"
 #include "engine/render/RenderCaps.h"
 #include "engine/render/SceneManager.h"
 #include "engine/render/TextureManager.h"
@@ -45,6 +45,14 @@ std::string Hex(uint32_t rgb) {
 
 }  // namespace
 
+Ostrel::ColorSprite* ColorBox(float x, float y, float z, float width, float height, Ostrel::Color color) {
+  auto* box = new Ostrel::ColorSprite();
+  box->SetSize(width, height);
+  box->SetPosition({x, y, z});
+  box->SetColor(color);
+  return box;
+}
+
 ProbeScreen::ProbeScreen(std::function<void(Ostrel::SceneManager*)> build, std::vector<Step> steps,
                          std::string name)
     : build_(std::move(build)), steps_(std::move(steps)), name_(std::move(name)) {}
@@ -61,7 +69,7 @@ void ProbeScreen::Draw(double) {
   if (stepIndex_ < steps_.size()) {
     stepFailed_ = false;
     steps_[stepIndex_](*this);
-    if (stepFailed_ || std::getenv("OSTREL_SAVE_FRAMES")) SaveFrame("step" + std::to_string(stepIndex_));
+    if (stepFailed_ || SnapshotsWanted()) SaveFrame("step" + std::to_string(stepIndex_));
     ++stepIndex_;
   }
   if (stepIndex_ >= steps_.size()) {
@@ -104,11 +112,7 @@ void ProbeScreen::ExpectColor(int x, int y, uint32_t rgb, int tolerance, const s
 }
 
 void ProbeScreen::SaveFrame(const std::string& label) const {
-  const std::filesystem::path folder = std::filesystem::path(PD_BINARY_DIR) / "gl-frames";
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  const std::string path = (folder / (name_ + "-" + label + ".png")).string();
-  if (WritePng(path, kWidth, kHeight, frame_)) std::printf("Frame saved as %s\n", path.c_str());
+  SaveSnapshot(name_ + "-" + label, kWidth, kHeight, frame_);
 }
 
 bool RunSceneProbe(const std::string& name, std::function<void(Ostrel::SceneManager*)> build,

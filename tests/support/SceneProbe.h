@@ -5,13 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Color.h"
 #include "engine/state/StateBase.h"
 
 namespace Ostrel {
+class ColorSprite;
 class SceneManager;
-}
+}  // namespace Ostrel
 
 namespace Testing {
+
+// The colour the kernel clears the window to (0xRRGGBB).
+constexpr uint32_t kBackground = 0x1A1A1A;
+
+// A box of one colour, width x height, centred at (x, y) at depth z.
+Ostrel::ColorSprite* ColorBox(float x, float y, float z, float width, float height, Ostrel::Color color);
 
 // A screen whose scene a test builds and then draws and reads back, frame by frame.
 class ProbeScreen : public Ostrel::StateBase {
@@ -36,7 +44,7 @@ class ProbeScreen : public Ostrel::StateBase {
   uint32_t PixelAt(int x, int y) const;
   // Expects the colour (0xRRGGBB) at a world point, within a tolerance per channel.
   void ExpectColor(int x, int y, uint32_t rgb, int tolerance = 8, const std::string& what = "");
-  // Writes the last frame read back as <build>/gl-frames/<name>-<label>.png and says where.
+  // Writes the last frame read back as <build>/gl-snapshots/<name>-<label>.png and says where.
   void SaveFrame(const std::string& label) const;
 
   int StepIndex() const { return stepIndex_; }

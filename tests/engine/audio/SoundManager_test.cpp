@@ -17,14 +17,13 @@
 using Ostrel::ResourceManager;
 using Ostrel::Sound;
 using Ostrel::SoundManager;
+using Testing::DebugLine;
+using Testing::ErrorLine;
 using Testing::MakeOgg;
 using Testing::MakeWav;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string Debug(const std::string& m) { return "(DEBUG) " + m + "\r\n"; }
-std::string Error(const std::string& m) { return "(ERROR) " + m + "\r\n"; }
 
 ALint SourceInt(ALuint source, ALenum what) {
   ALint value = 0;
@@ -77,8 +76,8 @@ class SoundManagerTest : public ::testing::Test {
 };
 
 TEST_F(SoundManagerTest, InitOpensTheDefaultDeviceWithFullPools) {
-  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{Debug("Allocated 256 sound buffers."),
-                                                    Debug("Allocated 256 sound sources.")}));
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{DebugLine("Allocated 256 sound buffers."),
+                                                    DebugLine("Allocated 256 sound sources.")}));
   EXPECT_EQ(sounds_->GetBufferCount(), 256);
   EXPECT_EQ(sounds_->GetSourceCount(), 256);
   EXPECT_TRUE(sounds_->Init());  // once is enough
@@ -154,7 +153,7 @@ TEST_F(SoundManagerTest, BadSoundFilesGiveNoSoundAndKeepTheirBuffer) {
   }
   EXPECT_TRUE(log_.Contains("Could not find WAV file 'data/audio/missing.wav'."));
   EXPECT_TRUE(log_.Contains("Unable to load WAVE file 'data/audio/truncated.wav': Data is corrupt!"));
-  EXPECT_TRUE(log_.Contains(Error("Unable to load sound 'odd'.")));
+  EXPECT_TRUE(log_.Contains(ErrorLine("Unable to load sound 'odd'.")));
   EXPECT_TRUE(log_.Contains("Refused resource name '../audio/beep'."));
   sounds_->Play(nullptr, true);
   sounds_->Stop(nullptr);
@@ -290,7 +289,7 @@ TEST_F(SoundManagerTest, BadMusicFilesAreLoggedAndSilent) {
     std::string path = std::string("data/") + name + ".ogg";
     sounds_->PlayMusic(std::wstring(path.begin(), path.end()));
     EXPECT_EQ(log_.Lines(),
-              std::vector<std::string>{Error("Unable to load OGG file '" + path + "' for streaming.")});
+              std::vector<std::string>{ErrorLine("Unable to load OGG file '" + path + "' for streaming.")});
     EXPECT_FALSE(Playing(music)) << name;
     EXPECT_EQ(SourceInt(music, AL_BUFFERS_QUEUED), 0) << name;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/WAVFileInfo.h"
+#include "support/AudioFixtures.h"
 #include "support/ByteBuilder.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
@@ -11,33 +12,17 @@
 using Ostrel::WAVFileInfo;
 using Ostrel::WAVResult;
 using Testing::ByteBuilder;
+using Testing::ErrorLine;
+using Testing::WavData;
+using Testing::WavPcmFormat;
+using Testing::WavRiff;
 
 namespace {
-
-std::string Error(const std::string& m) { return "(ERROR) " + m + "\r\n"; }
-
-ByteBuilder Riff(const char* riff = "RIFF", const char* wave = "WAVE") {
-  ByteBuilder b;
-  b.Text(riff).U32(0).Text(wave);
-  return b;
-}
-
-ByteBuilder& PcmFormat(ByteBuilder& b, uint16_t channels, uint32_t rate, uint16_t bits,
-                       const char* id = "fmt ") {
-  uint16_t align = static_cast<uint16_t>(channels * bits / 8);
-  return b.Text(id).U32(16).U16(1).U16(channels).U32(rate).U32(rate * align).U16(align).U16(bits);
-}
 
 ByteBuilder& ExtensibleFormat(ByteBuilder& b, uint16_t channels, uint16_t bits, uint32_t mask) {
   uint16_t align = static_cast<uint16_t>(channels * bits / 8);
   b.Text("fmt ").U32(40).U16(0xFFFE).U16(channels).U32(48000).U32(48000 * align).U16(align).U16(bits);
   return b.U16(22).U16(bits).U32(mask).Fill(16, 0xAB);
-}
-
-ByteBuilder& Data(ByteBuilder& b, const std::vector<uint8_t>& samples, const char* id = "data") {
-  b.Text(id).U32(static_cast<uint32_t>(samples.size())).Raw(samples);
-  if (samples.size() % 2) b.U8(0);
-  return b;
 }
 
 class WAVTest : public ::testing::Test {
@@ -60,31 +45,31 @@ TEST_F(WAVTest, LoadsPlainAndExtensibleFiles) {
     std::vector<uint8_t> samples;
   };
   auto plain = [](uint16_t channels, uint16_t bits, std::vector<uint8_t> samples) {
-    ByteBuilder b = Riff();
-    PcmFormat(b, channels, 22050, bits);
-    return Data(b, samples);
+    ByteBuilder b = WavRiff();
+    WavPcmFormat(b, channels, 22050, bits);
+    return WavData(b, samples);
   };
-  ByteBuilder padded = Riff();
-  PcmFormat(padded, 1, 8000, 8).Text("LIST").U32(3).Text("abc").U8(0);  // odd chunk with its pad byte
-  Data(padded, {5, 6, 7});
-  ByteBuilder lowerCase = Riff("riff", "wave");
-  PcmFormat(lowerCase, 2, 44100, 16, "FMT ");
-  Data(lowerCase, {1, 2, 3, 4}, "DaTa");
-  ByteBuilder dataFirst = Riff();
-  Data(dataFirst, {9, 9});
-  PcmFormat(dataFirst, 1, 11025, 16);
-  ByteBuilder later = Riff();
-  PcmFormat(later, 1, 8000, 8);
-  Data(later, {1});
-  PcmFormat(later, 2, 16000, 16);
-  Data(later, {2, 3, 4, 5});
-  ByteBuilder ext = Riff();
+  ByteBuilder padded = WavRiff();
+  WavPcmFormat(padded, 1, 8000, 8).Text("LIST").U32(3).Text("abc").U8(0);  // odd chunk with its pad byte
+  WavData(padded, {5, 6, 7});
+  ByteBuilder lowerCase = WavRiff("riff", "wave");
+  WavPcmFormat(lowerCase, 2, 44100, 16, "FMT ");
+  WavData(lowerCase, {1, 2, 3, 4}, "DaTa");
+  ByteBuilder dataFirst = WavRiff();
+  WavData(dataFirst, {9, 9});
+  WavPcmFormat(dataFirst, 1, 11025, 16);
+  ByteBuilder later = WavRiff();
+  WavPcmFormat(later, 1, 8000, 8);
+  WavData(later, {1});
+  WavPcmFormat(later, 2, 16000, 16);
+  WavData(later, {2, 3, 4, 5});
+  ByteBuilder ext = WavRiff();
   ExtensibleFormat(ext, 6, 16, 0x3F);
-  Data(ext, std::vector<uint8_t>(12, 1));
-  ByteBuilder shortFmt = Riff();
+  WavData(ext, std::vector<uint8_t>(12, 1));
+  ByteBuilder shortFmt = WavRiff();
   shortFmt.Text("fmt ").U32(15).U16(1).U16(1).U32(8000).U32(8000).U16(1).U8(8).U8(
       0);  // odd: pad byte follows
-  Data(shortFmt, {4});
+  WavData(shortFmt, {4});
   std::vector<Case> cases = {
       {"mono 8", plain(1, 8, {1, 2, 3}), 22050, AL_FORMAT_MONO8, {1, 2, 3}},
       {"mono 16", plain(1, 16, {1, 2}), 22050, AL_FORMAT_MONO16, {1, 2}},
@@ -118,37 +103,39 @@ TEST_F(WAVTest, RefusesBadFiles) {
     ByteBuilder file;
     std::vector<std::string> lines;
   };
-  ByteBuilder noData = Riff();
-  PcmFormat(noData, 1, 8000, 8);
-  ByteBuilder noFormat = Riff();
-  Data(noFormat, {1, 2});
-  ByteBuilder bigFormat = Riff();
+  ByteBuilder noData = WavRiff();
+  WavPcmFormat(noData, 1, 8000, 8);
+  ByteBuilder noFormat = WavRiff();
+  WavData(noFormat, {1, 2});
+  ByteBuilder bigFormat = WavRiff();
   bigFormat.Text("fmt ").U32(42).U16(1).U16(1).U32(8000).U32(8000).U16(1).U16(8).Fill(26, 0);
-  Data(bigFormat, {1, 2});
-  ByteBuilder otherTag = Riff();
+  WavData(bigFormat, {1, 2});
+  ByteBuilder otherTag = WavRiff();
   otherTag.Text("fmt ").U32(16).U16(3).U16(1).U32(8000).U32(32000).U16(4).U16(32);
-  Data(otherTag, {1, 2, 3, 4});
-  ByteBuilder emptyData = Riff();
-  PcmFormat(emptyData, 1, 8000, 8);
-  Data(emptyData, {});
-  ByteBuilder truncated = Riff();
-  PcmFormat(truncated, 1, 8000, 8).Text("data").U32(100).Fill(10, 1);
-  ByteBuilder huge = Riff();
-  PcmFormat(huge, 1, 8000, 8).Text("data").U32(0xFFFFFFF0u).Fill(10, 1);
-  ByteBuilder cutHeader = Riff();
+  WavData(otherTag, {1, 2, 3, 4});
+  ByteBuilder emptyData = WavRiff();
+  WavPcmFormat(emptyData, 1, 8000, 8);
+  WavData(emptyData, {});
+  ByteBuilder truncated = WavRiff();
+  WavPcmFormat(truncated, 1, 8000, 8).Text("data").U32(100).Fill(10, 1);
+  ByteBuilder huge = WavRiff();
+  WavPcmFormat(huge, 1, 8000, 8).Text("data").U32(0xFFFFFFF0u).Fill(10, 1);
+  ByteBuilder cutHeader = WavRiff();
   cutHeader.Text("fmt ").U32(16).U16(1);
   std::vector<Case> cases = {
       {"empty file", ByteBuilder(), {}},
-      {"not RIFF", Riff("RIFX"), {}},
-      {"not WAVE", Riff("RIFF", "AVI "), {}},
+      {"not RIFF", WavRiff("RIFX"), {}},
+      {"not WAVE", WavRiff("RIFF", "AVI "), {}},
       {"no data chunk", noData, {}},
       {"no fmt chunk", noFormat, {}},
       {"fmt chunk over 40 bytes is skipped", bigFormat, {}},
       {"fmt of an unknown tag", otherTag, {}},
       {"empty data chunk", emptyData, {}},
       {"fmt chunk cut short", cutHeader, {}},
-      {"data chunk past the end", truncated, {Error("Unable to load WAVE file 's.wav': Data is corrupt!")}},
-      {"data chunk of 4 GB", huge, {Error("Unable to load WAVE file 's.wav': Data is corrupt!")}},
+      {"data chunk past the end",
+       truncated,
+       {ErrorLine("Unable to load WAVE file 's.wav': Data is corrupt!")}},
+      {"data chunk of 4 GB", huge, {ErrorLine("Unable to load WAVE file 's.wav': Data is corrupt!")}},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -167,11 +154,12 @@ TEST_F(WAVTest, ParseReportsArgumentsAndMissingFiles) {
   EXPECT_EQ(Ostrel::ParseWAVFile(L"s.wav", nullptr), WAVResult::InvalidArgument);
   Testing::LogCapture log;
   EXPECT_EQ(Ostrel::ParseWAVFile(L"data/audio/none.wav", &info), WAVResult::Fail);
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{Error("Could not find WAV file 'data/audio/none.wav'.")}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{ErrorLine("Could not find WAV file 'data/audio/none.wav'.")}));
 
-  ByteBuilder b = Riff();
-  PcmFormat(b, 2, 8000, 16).Text("junk").U32(1).U8(0).U8(0);
-  Data(b, {1, 2, 3, 4});
+  ByteBuilder b = WavRiff();
+  WavPcmFormat(b, 2, 8000, 16).Text("junk").U32(1).U8(0).U8(0);
+  WavData(b, {1, 2, 3, 4});
   ASSERT_EQ(Ostrel::ParseWAVFile(Put(b.Bytes()), &info), WAVResult::Ok);
   EXPECT_EQ(info.kind, WAVFileInfo::kPCM);
   EXPECT_EQ(info.format.channels, 2);
@@ -230,7 +218,7 @@ TEST(WAVFileInfo, ChoosesTheALFormat) {
     Testing::LogCapture log;
     EXPECT_EQ(info.GetALFormat(), c.format);
     std::vector<std::string> lines;
-    if (c.line) lines.push_back(Error(c.line));
+    if (c.line) lines.push_back(ErrorLine(c.line));
     EXPECT_EQ(log.Lines(), lines);
   }
 }

@@ -12,18 +12,12 @@
 using namespace Ostrel;
 using Testing::ProbeScreen;
 
+using Testing::ColorBox;
+using Testing::kBackground;
+
 namespace {
 
-constexpr uint32_t kBackground = 0x1A1A1A;
 constexpr uint32_t kStart = 50000;
-
-ColorSprite* Box(float x, float y, float size, Color color) {
-  auto* s = new ColorSprite();
-  s->SetSize(size, size);
-  s->SetPosition({x, y, 0});
-  s->SetColor(color);
-  return s;
-}
 
 }  // namespace
 
@@ -31,13 +25,13 @@ TEST(EffectsOnScreen, FadeSlideAndScaleAtChosenTimes) {
   Testing::FakeClock clock(kStart);
   Testing::RenderScratch scratch(true);
   auto build = [](SceneManager* scene) {
-    ColorSprite* fading = Box(-300, 0, 100, {1, 1, 1, 1});
+    ColorSprite* fading = ColorBox(-300, 0, 0, 100, 100, {1, 1, 1, 1});
     fading->AddEffect(new FadeEffect(fading, 1000, 0, 0, 1));
     scene->AddSprite(fading, "fading");
-    ColorSprite* sliding = Box(0, 0, 40, Color::Red());
+    ColorSprite* sliding = ColorBox(0, 0, 0, 40, 40, Color::Red());
     sliding->AddEffect(new SlideEffect(sliding, {-100, -200, 0}, {100, -200, 0}, 1000, 0));
     scene->AddSprite(sliding, "sliding");
-    ColorSprite* growing = Box(300, 0, 20, {0, 1, 0, 1});
+    ColorSprite* growing = ColorBox(300, 0, 0, 20, 20, {0, 1, 0, 1});
     growing->AddEffect(new ScaleEffect(growing, 1, 1, 4, 4, 1000, 0));
     scene->AddSprite(growing, "growing");
   };

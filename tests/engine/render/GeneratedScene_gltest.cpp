@@ -13,11 +13,10 @@
 #include "support/ScratchDir.h"
 
 using namespace Ostrel;
+using Testing::kBackground;
 using Testing::ProbeScreen;
 
 namespace {
-
-constexpr uint32_t kBackground = 0x1A1A1A;
 
 TextureSprite* Block(const wchar_t* id, float x, float y) {
   auto* block = new TextureSprite();

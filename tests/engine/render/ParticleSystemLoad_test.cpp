@@ -7,7 +7,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/TextureRecord.h"
-#include "engine/script/ScriptManager.h"
 #include "support/LogCapture.h"
 #include "support/RenderScratch.h"
 
@@ -20,11 +19,6 @@ class ParticleLoadTest : public ::testing::Test {
   void SetUp() override {
     scratch_.Texture("PT_Sheet", 64, 32, 0xFFFFFFFF);
     scratch_.Sheet("PT_Sheet", "ID_PUFF 8 4 12 10\n");
-  }
-  void TearDown() override { ScriptManager::DestroyInstance(); }
-  // data/particles/<name>.prt defining the global table <name>.
-  void Definition(const std::string& name, const std::string& body) {
-    scratch_.Dir().Write("data/particles/" + name + ".prt", name + " = {\n" + body + "\n}\n");
   }
   template <typename T>
   static int Count(const ParticleSystem& s) {
@@ -40,7 +34,7 @@ class ParticleLoadTest : public ::testing::Test {
 
 TEST_F(ParticleLoadTest, AnEmptyOrMissingDefinitionGivesTheDefaults) {
   Testing::LogCapture log;
-  Definition("pt_empty", "");
+  scratch_.Particles("pt_empty", "");
   for (const wchar_t* name : {L"pt_empty", L"pt_missing"}) {
     ParticleSystem s;
     s.Load(name);
@@ -61,13 +55,13 @@ TEST_F(ParticleLoadTest, AnEmptyOrMissingDefinitionGivesTheDefaults) {
 }
 
 TEST_F(ParticleLoadTest, ReadsEveryKey) {
-  Definition("pt_full",
-             "Texture = 'PT_Sheet', SpriteId = 'ID_PUFF', Frame = 2.7, Width = 4, Height = 6,\n"
-             "MaxParticles = 25.9, GenerationRate = 3, GenerationFrequency = 40, LifeSpan = 750,\n"
-             "PositionX = 1, PositionY = 2, PositionZ = 3, VelocityX = 0.1, VelocityY = 0.2,\n"
-             "MinSpreadX = -5, MaxSpreadX = 5, MinSpreadY = -6, MaxSpreadY = 6,\n"
-             "MinDeviationX = -0.01, MaxDeviationX = 0.01, MaxDeviationZ = 0.5,\n"
-             "AccelerationY = -0.001, ColorHex = 'FF000080', Looping = false");
+  scratch_.Particles("pt_full",
+                     "Texture = 'PT_Sheet', SpriteId = 'ID_PUFF', Frame = 2.7, Width = 4, Height = 6,\n"
+                     "MaxParticles = 25.9, GenerationRate = 3, GenerationFrequency = 40, LifeSpan = 750,\n"
+                     "PositionX = 1, PositionY = 2, PositionZ = 3, VelocityX = 0.1, VelocityY = 0.2,\n"
+                     "MinSpreadX = -5, MaxSpreadX = 5, MinSpreadY = -6, MaxSpreadY = 6,\n"
+                     "MinDeviationX = -0.01, MaxDeviationX = 0.01, MaxDeviationZ = 0.5,\n"
+                     "AccelerationY = -0.001, ColorHex = 'FF000080', Looping = false");
   ParticleSprite sprite;
   ParticleSystem& s = *sprite.GetSystem();
   s.Load(L"pt_full");
@@ -103,7 +97,7 @@ TEST_F(ParticleLoadTest, ReadsEveryKey) {
 }
 
 TEST_F(ParticleLoadTest, WholeTextureWithoutASpriteIdAndTheTextureGoesBackWithTheSystem) {
-  Definition("pt_whole", "Texture = 'PT_Sheet', Frame = 1");
+  scratch_.Particles("pt_whole", "Texture = 'PT_Sheet', Frame = 1");
   TextureRecord* record = nullptr;
   {
     ParticleSystem s;
@@ -135,7 +129,7 @@ TEST_F(ParticleLoadTest, BuildsTheEffectsByName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     const std::string name = "pt_fx" + std::to_string(n++);
-    Definition(name, c.keys);
+    scratch_.Particles(name, c.keys);
     ParticleSystem s;
     s.Load(std::wstring(name.begin(), name.end()));
     EXPECT_EQ(Count<ParticleEffectRandomColor>(s), c.randomColor);
@@ -145,9 +139,9 @@ TEST_F(ParticleLoadTest, BuildsTheEffectsByName) {
 }
 
 TEST_F(ParticleLoadTest, ReadsTheEffectParameters) {
-  Definition("pt_params",
-             "Effects = 'Resize,Rotate,RandomColor', ResizeEffectParams = ' 2.5, -4e1 ,10x',\n"
-             "RotateEffectParams = '0,360', RandomColorEffectParams = 'FF0000FF,00ff00ff,,bad'");
+  scratch_.Particles("pt_params",
+                     "Effects = 'Resize,Rotate,RandomColor', ResizeEffectParams = ' 2.5, -4e1 ,10x',\n"
+                     "RotateEffectParams = '0,360', RandomColorEffectParams = 'FF0000FF,00ff00ff,,bad'");
   ParticleSystem s;
   s.Load(L"pt_params");
   ASSERT_EQ(s.GetEffects().size(), 3u);
@@ -171,7 +165,7 @@ TEST_F(ParticleLoadTest, ReadsTheEffectParameters) {
 }
 
 TEST_F(ParticleLoadTest, KeysOfTheWrongTypeTakeTheirDefaults) {
-  Definition("pt_types", "Looping = 0, MaxParticles = 'many', LifeSpan = '250', ColorHex = 12");
+  scratch_.Particles("pt_types", "Looping = 0, MaxParticles = 'many', LifeSpan = '250', ColorHex = 12");
   ParticleSystem s;
   s.Load(L"pt_types");
   EXPECT_TRUE(s.looping);

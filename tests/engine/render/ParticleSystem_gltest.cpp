@@ -1,18 +1,16 @@
 #include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/render/Particle.h"
 #include "engine/render/ParticleSprite.h"
 #include "engine/render/SpriteGroup.h"
 #include "engine/render/TextureManager.h"
-#include "engine/script/ScriptManager.h"
 #include "engine/state/Camera.h"
 #include "engine/state/CameraHolder.h"
 #include "engine/util/Random.h"
+#include "support/GlWindow.h"
 #include "support/PngWriter.h"
 #include "support/RenderScratch.h"
 
@@ -27,13 +25,8 @@ constexpr int kSize = 256;
 class ParticleDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    window_ = SDL_CreateWindow("particles", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kSize, kSize,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    context_ = SDL_GL_CreateContext(window_);
-    ASSERT_NE(context_, nullptr) << SDL_GetError();
+    window_ = std::make_unique<Testing::GlWindow>("particles", kSize, kSize);
+    ASSERT_TRUE(window_->IsOpen()) << window_->Error();
     glViewport(0, 0, kSize, kSize);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
@@ -45,25 +38,17 @@ class ParticleDrawTest : public ::testing::Test {
   }
   void TearDown() override {
     SetRandomSource({});
-    if (HasFailure() || std::getenv("PD_SAVE_SNAPSHOTS")) {
-      const std::string dir = std::string(PD_BINARY_DIR) + "/gl-snapshots";
-      std::filesystem::create_directories(dir);
+    if (HasFailure() || Testing::SnapshotsWanted()) {
+      const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
       for (size_t i = 0; i < frames_.size(); ++i)
-        Testing::WritePng(dir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                              std::to_string(i) + ".png",
-                          kSize, kSize, frames_[i]);
+        Testing::SaveSnapshot(test + "_" + std::to_string(i), kSize, kSize, frames_[i]);
     }
-    ScriptManager::DestroyInstance();
     scratch_.reset();
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
     // No SDL_Quit: the video system stays up, since unloading the GL driver would turn the
     // driver's own allocations into leaks of an unknown module that no suppression matches.
+    window_.reset();
   }
 
-  void Definition(const std::string& name, const std::string& body) {
-    scratch_->Dir().Write("data/particles/" + name + ".prt", name + " = {\n" + body + "\n}\n");
-  }
   // Pixels with the origin at the window centre, y up.
   static void PixelProjection() {
     glMatrixMode(GL_PROJECTION);
@@ -88,8 +73,7 @@ class ParticleDrawTest : public ::testing::Test {
   int Red(int x, int y) const { return frames_.back()[((kSize / 2 + y) * kSize + kSize / 2 + x) * 4]; }
   int Green(int x, int y) const { return frames_.back()[((kSize / 2 + y) * kSize + kSize / 2 + x) * 4 + 1]; }
 
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<Testing::GlWindow> window_;
   std::unique_ptr<Testing::RenderScratch> scratch_;
   std::vector<std::vector<uint8_t>> frames_;
 };
@@ -97,9 +81,9 @@ class ParticleDrawTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ParticleDrawTest, ParticlesFadeWithTheirLifeAndANonLoopingSystemSwitchesOff) {
-  Definition("pt_fade",
-             "Texture = 'PT_Dot', Width = 4, Height = 4, LifeSpan = 1000, ColorHex = 'FF0000FF',\n"
-             "MaxParticles = 1, Looping = false, PositionX = 20, PositionY = 10");
+  scratch_->Particles("pt_fade",
+                      "Texture = 'PT_Dot', Width = 4, Height = 4, LifeSpan = 1000, ColorHex = 'FF0000FF',\n"
+                      "MaxParticles = 1, Looping = false, PositionX = 20, PositionY = 10");
   ParticleSprite sprite;  // straight on the scene: the particles move with the sprite
   sprite.SpriteBase::SetPosition({30, 0, 0});
   ParticleSystem& s = *sprite.GetSystem();
@@ -131,7 +115,8 @@ TEST_F(ParticleDrawTest, ParticlesFadeWithTheirLifeAndANonLoopingSystemSwitchesO
 }
 
 TEST_F(ParticleDrawTest, ALifeSpanOfZeroDrawsEachParticleOnceAtFullAlpha) {
-  Definition("pt_flash", "Texture = 'PT_Dot', Width = 3, Height = 3, LifeSpan = 0, ColorHex = '00FF00FF'");
+  scratch_->Particles("pt_flash",
+                      "Texture = 'PT_Dot', Width = 3, Height = 3, LifeSpan = 0, ColorHex = '00FF00FF'");
   ParticleSprite sprite;
   sprite.GetSystem()->Load(L"pt_flash");
   sprite.Update(16.0);
@@ -149,9 +134,9 @@ TEST_F(ParticleDrawTest, ALifeSpanOfZeroDrawsEachParticleOnceAtFullAlpha) {
 }
 
 TEST_F(ParticleDrawTest, UnderAParentTheParticlesStayInTheWorldWhereTheyWereEmitted) {
-  Definition("pt_world",
-             "Texture = 'PT_Dot', Width = 4, Height = 4, LifeSpan = 100000, ColorHex = 'FF0000FF',\n"
-             "PositionX = 99, PositionY = 99, GenerationFrequency = 1000000");
+  scratch_->Particles("pt_world",
+                      "Texture = 'PT_Dot', Width = 4, Height = 4, LifeSpan = 100000, ColorHex = 'FF0000FF',\n"
+                      "PositionX = 99, PositionY = 99, GenerationFrequency = 1000000");
   Camera camera;
   camera.MoveTo(0, 0, 1, false);
   CameraHolder holder;
@@ -191,12 +176,12 @@ TEST_F(ParticleDrawTest, UnderAParentTheParticlesStayInTheWorldWhereTheyWereEmit
 
 TEST_F(ParticleDrawTest, ALoopingFountainKeepsItsCapAndItsColours) {
   SetRandomSource({});  // the real generator: any spread must stay within the definition
-  Definition("pt_fountain",
-             "Texture = 'PT_Dot', Width = 3, Height = 3, LifeSpan = 400, MaxParticles = 40,\n"
-             "GenerationRate = 2, VelocityY = 0.2, MinDeviationX = -0.1, MaxDeviationX = 0.1,\n"
-             "MinSpreadX = -20, MaxSpreadX = 20, Effects = 'RandomColor,Rotate,Resize',\n"
-             "RandomColorEffectParams = 'FF0000FF,0000FFFF', RotateEffectParams = '0,90,10',\n"
-             "ResizeEffectParams = '1,2,1'");
+  scratch_->Particles("pt_fountain",
+                      "Texture = 'PT_Dot', Width = 3, Height = 3, LifeSpan = 400, MaxParticles = 40,\n"
+                      "GenerationRate = 2, VelocityY = 0.2, MinDeviationX = -0.1, MaxDeviationX = 0.1,\n"
+                      "MinSpreadX = -20, MaxSpreadX = 20, Effects = 'RandomColor,Rotate,Resize',\n"
+                      "RandomColorEffectParams = 'FF0000FF,0000FFFF', RotateEffectParams = '0,90,10',\n"
+                      "ResizeEffectParams = '1,2,1'");
   ParticleSprite sprite;
   sprite.SpriteBase::SetPosition({0, -100, 0});
   ParticleSystem& s = *sprite.GetSystem();
@@ -229,7 +214,8 @@ TEST_F(ParticleDrawTest, InTheUiTheParticlesAreSeenThroughTheCurrentCamera) {
   // A menu's smoke: a particle sprite under a UI component, drawn in pixels, while the menu's
   // camera looks from (0, 32, 1). The particles come out where the sprite is, seen through
   // that camera: 32 lower, and still inside the pixel projection's depth range.
-  Definition("pt_ui", "Texture = 'PT_Dot', Width = 4, Height = 4, LifeSpan = 100000, ColorHex = 'FF0000FF'");
+  scratch_->Particles("pt_ui",
+                      "Texture = 'PT_Dot', Width = 4, Height = 4, LifeSpan = 100000, ColorHex = 'FF0000FF'");
   Camera camera;
   camera.MoveTo(0, 32, 1, false);
   camera.LookAt(0, 32, -1, false);

@@ -5,9 +5,8 @@
 #include <thread>
 
 #include "engine/render/TextureRecord.h"
-#include "engine/resources/ResourceManager.h"
 #include "support/LogCapture.h"
-#include "support/ScratchDir.h"
+#include "support/RenderScratch.h"
 
 using Ostrel::SpriteDef;
 using Ostrel::SpriteManager;
@@ -16,22 +15,12 @@ namespace {
 
 class SpriteManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Ostrel::ResourceManager::GetInstance()->useLooseFiles = true;
-    Sheet("PD_S", "ID_A 1 2 3 4\nANIM ID_RUN 80 6 0 64 32 32 2 ID_A\n");
-  }
-  void TearDown() override {
-    SpriteManager::DestroyInstance();
-    Ostrel::ResourceManager::DestroyInstance();
-  }
-  void Sheet(const std::string& name, const std::string& text) {
-    dir_.Write("data/sprites/" + name + ".sdt", text);
-  }
+  void SetUp() override { scratch_.Sheet("PD_S", "ID_A 1 2 3 4\nANIM ID_RUN 80 6 0 64 32 32 2 ID_A\n"); }
   SpriteDef Get(Ostrel::TextureRecord* t, const wchar_t* sprite, const wchar_t* sheet = L"PD_S") {
     return SpriteManager::GetInstance()->GetSprite(t, sprite, sheet);
   }
 
-  Testing::ScratchDir dir_;
+  Testing::RenderScratch scratch_;
   Ostrel::TextureRecord texture_, other_;
 };
 
@@ -74,13 +63,13 @@ TEST_F(SpriteManagerTest, UnknownNamesGiveTheDefault) {
 
 TEST_F(SpriteManagerTest, ASheetIsReadOnceThenServedFromTheCache) {
   EXPECT_EQ(Get(&texture_, L"ID_A").x, 1);
-  Sheet("PD_S", "ID_A 9 9 9 9\nID_NEW 5 5 5 5\n");  // changed on disk after the first look-up
+  scratch_.Sheet("PD_S", "ID_A 9 9 9 9\nID_NEW 5 5 5 5\n");  // changed on disk after the first look-up
   EXPECT_EQ(Get(&texture_, L"ID_A").x, 1);
   EXPECT_EQ(Get(&texture_, L"ID_RUN").delay, 80);
 
   // A name missing from the cached list reads the sheet again, every time, but the cache keeps its list.
   EXPECT_EQ(Get(&texture_, L"ID_NEW").x, 5);
-  Sheet("PD_S", "ID_NEW 6 6 6 6\n");
+  scratch_.Sheet("PD_S", "ID_NEW 6 6 6 6\n");
   EXPECT_EQ(Get(&texture_, L"ID_NEW").x, 6);
   EXPECT_EQ(Get(&texture_, L"ID_A").x, 1);
 
@@ -90,13 +79,13 @@ TEST_F(SpriteManagerTest, ASheetIsReadOnceThenServedFromTheCache) {
 }
 
 TEST_F(SpriteManagerTest, ADuplicateNameGivesTheLastOnLoadAndTheFirstFromTheCache) {
-  Sheet("PD_D", "ID_X 1 1 1 1\nID_X 2 2 2 2\n");
+  scratch_.Sheet("PD_D", "ID_X 1 1 1 1\nID_X 2 2 2 2\n");
   EXPECT_EQ(Get(&texture_, L"ID_X", L"PD_D").x, 2);
   EXPECT_EQ(Get(&texture_, L"ID_X", L"PD_D").x, 1);
 }
 
 TEST_F(SpriteManagerTest, SheetsWithoutATextureAreNotCachedTogether) {
-  Sheet("PD_T", "ID_ONLY_T 7 7 7 7\n");
+  scratch_.Sheet("PD_T", "ID_ONLY_T 7 7 7 7\n");
   EXPECT_EQ(Get(nullptr, L"ID_A", L"PD_S").x, 1);
   // With one shared cache entry for "no texture", PD_S's definition would come back here.
   ExpectDefault(Get(nullptr, L"ID_A", L"PD_T"));

@@ -10,21 +10,14 @@
 #include "support/SceneProbe.h"
 
 using namespace Ostrel;
+using Testing::ColorBox;
+using Testing::kBackground;
 using Testing::ProbeScreen;
 
 namespace {
 
-constexpr uint32_t kBackground = 0x1A1A1A;
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00,
                    kWhite = 0xFFFFFF;
-
-ColorSprite* Box(float x, float y, float z, float w, float h, Color color) {
-  auto* s = new ColorSprite();
-  s->SetSize(w, h);
-  s->SetPosition({x, y, z});
-  s->SetColor(color);
-  return s;
-}
 
 // 32 x 32: top-left red, top-right green, bottom-left blue, bottom-right white.
 uint32_t Quadrants(int x, int y) {
@@ -36,23 +29,24 @@ uint32_t Quadrants(int x, int y) {
 
 TEST(SpritesOnScreen, ChildrenDrawBehindAndInFrontByDepthInsideTheirParentsTransform) {
   auto build = [](SceneManager* scene) {
-    ColorSprite* parent = Box(0, 0, 0, 200, 200, Color::Red());
-    parent->AddChild(Box(0, 0, -1, 300, 100, {0, 1, 0, 1}), "behind");  // shows only left and right of it
-    parent->AddChild(Box(50, 50, 1, 50, 50, {0, 0, 1, 1}), "front");
-    parent->AddChild(Box(-50, -50, 0, 40, 40, {0, 0, 1, 1}), "first");  // equal z: attachment order
-    parent->AddChild(Box(-40, -40, 0, 40, 40, {1, 1, 0, 1}), "second");
+    ColorSprite* parent = ColorBox(0, 0, 0, 200, 200, Color::Red());
+    // Behind: shows only left and right of the parent.
+    parent->AddChild(ColorBox(0, 0, -1, 300, 100, {0, 1, 0, 1}), "behind");
+    parent->AddChild(ColorBox(50, 50, 1, 50, 50, {0, 0, 1, 1}), "front");
+    parent->AddChild(ColorBox(-50, -50, 0, 40, 40, {0, 0, 1, 1}), "first");  // equal z: attachment order
+    parent->AddChild(ColorBox(-40, -40, 0, 40, 40, {1, 1, 0, 1}), "second");
     scene->AddSprite(parent, "parent");
 
     auto* scaled = new SpriteGroup();
     scaled->scaleX = scaled->scaleY = 2;
-    scaled->AddChild(Box(100, -150, 0, 10, 10, Color::Yellow()), "far");
+    scaled->AddChild(ColorBox(100, -150, 0, 10, 10, Color::Yellow()), "far");
     scene->AddSprite(scaled, "scaled");
 
-    ColorSprite* hidden = Box(-300, 200, 5, 50, 50, {1, 1, 1, 1});
+    ColorSprite* hidden = ColorBox(-300, 200, 5, 50, 50, {1, 1, 1, 1});
     hidden->SetVisible(false);
     scene->AddSprite(hidden, "hidden");
 
-    ColorSprite* corners = Box(300, 200, 0, 100, 100, Color::Black());
+    ColorSprite* corners = ColorBox(300, 200, 0, 100, 100, Color::Black());
     corners->SetTopLeftColor(Color::Red());
     corners->SetBottomRightColor({0, 0, 1, 1});
     scene->AddSprite(corners, "corners");
@@ -200,15 +194,15 @@ TEST(SpritesOnScreen, ScrollingLayerMovesAndWraps) {
 
 TEST(SpritesOnScreen, ClippedSpriteShowsOnlyInsideItsBox) {
   auto build = [](SceneManager* scene) {
-    ColorSprite* clipped = Box(0, -250, 0, 400, 100, {1, 1, 1, 1});
+    ColorSprite* clipped = ColorBox(0, -250, 0, 400, 100, {1, 1, 1, 1});
     clipped->clipEnabled = true;
     clipped->clipX = 412;  // window pixels 412..611
     clipped->clipY = 0;
     clipped->clipWidth = 200;
     clipped->clipHeight = 768;
-    clipped->AddChild(Box(150, 0, 1, 40, 40, Color::Red()), "outside");  // clipped with its parent
+    clipped->AddChild(ColorBox(150, 0, 1, 40, 40, Color::Red()), "outside");  // clipped with its parent
     scene->AddSprite(clipped, "clipped");
-    scene->AddSprite(Box(-150, -150, 1, 40, 40, {0, 0, 1, 1}), "after");  // no clip any more
+    scene->AddSprite(ColorBox(-150, -150, 1, 40, 40, {0, 0, 1, 1}), "after");  // no clip any more
   };
   auto check = [](ProbeScreen& p) {
     p.DrawScene();

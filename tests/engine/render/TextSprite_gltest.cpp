@@ -13,11 +13,10 @@
 #include "support/TestAssets.h"
 
 using namespace Ostrel;
+using Testing::kBackground;
 using Testing::ProbeScreen;
 
 namespace {
-
-constexpr uint32_t kBackground = 0x1A1A1A;
 
 // Cells of 8 x 16 for " ABC&Y": the space is clear, A red, B green, every other glyph white.
 const std::wstring kCharacters = L" ABC&Y";

@@ -4,33 +4,30 @@
 
 #include "engine/render/TextureManager.h"
 #include "engine/resources/ResourceManager.h"
-#include "support/ByteBuilder.h"
+#include "support/GlWindow.h"
+#include "support/ImageFixtures.h"
 #include "support/ScratchDir.h"
 
 using Ostrel::TextureManager;
 using Ostrel::TextureParams;
 using Ostrel::TextureRecord;
+using Testing::kTgaPlain;
+using Testing::kTgaRunLength;
+using Testing::TgaHeader;
 
 namespace {
 
-// A GL context of our own, made straight through SDL (compatibility profile).
 class TextureUploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    window_ = SDL_CreateWindow("textures", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    context_ = SDL_GL_CreateContext(window_);
-    ASSERT_NE(context_, nullptr) << SDL_GetError();
+    window_ = std::make_unique<Testing::GlWindow>("textures", 64, 64);
+    ASSERT_TRUE(window_->IsOpen()) << window_->Error();
     Ostrel::ResourceManager::GetInstance()->useLooseFiles = true;
   }
   void TearDown() override {
     TextureManager::DestroyInstance();
     Ostrel::ResourceManager::DestroyInstance();
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
+    window_.reset();
     SDL_Quit();
   }
 
@@ -61,16 +58,14 @@ class TextureUploadTest : public ::testing::Test {
   }
 
   Testing::ScratchDir dir_;
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<Testing::GlWindow> window_;
 };
 
 }  // namespace
 
 TEST_F(TextureUploadTest, UploadsA24BitImageOfOddWidthRowByRow) {
   // 3 x 2 texels stored top row first, B G R; rows of 9 bytes are not 4-byte aligned.
-  Testing::ByteBuilder tga;
-  tga.U8(0).U8(0).U8(2).Fill(9, 0).U16(3).U16(2).U8(24).U8(0x20);
+  Testing::ByteBuilder tga = TgaHeader(kTgaPlain, 3, 2, 24, 0x20);
   for (uint8_t v : {1, 2, 3, 4, 5, 6}) tga.U8(0).U8(v * 10).U8(v * 40);
   dir_.Write("data/textures/PD_Odd.tga", tga.Bytes());
 
@@ -97,8 +92,8 @@ TEST_F(TextureUploadTest, UploadsA24BitImageOfOddWidthRowByRow) {
 
 TEST_F(TextureUploadTest, UploadsA32BitRunLengthImageWithMipmaps) {
   // 4 x 4, one run of 16 texels B G R A = 10 20 30 128.
-  Testing::ByteBuilder tga;
-  tga.U8(0).U8(0).U8(10).Fill(9, 0).U16(4).U16(4).U8(32).U8(0).U8(0x8F).U8(10).U8(20).U8(30).U8(128);
+  Testing::ByteBuilder tga = TgaHeader(kTgaRunLength, 4, 4, 32, 0);
+  tga.U8(0x8F).U8(10).U8(20).U8(30).U8(128);
   dir_.Write("data/textures/PD_Run.tga", tga.Bytes());
 
   TextureParams params;
@@ -122,8 +117,7 @@ TEST_F(TextureUploadTest, UploadsA32BitRunLengthImageWithMipmaps) {
 }
 
 TEST_F(TextureUploadTest, WrapModesAndShutdownReachGL) {
-  Testing::ByteBuilder tga;
-  tga.U8(0).U8(0).U8(2).Fill(9, 0).U16(2).U16(2).U8(24).U8(0).Fill(12, 200);
+  Testing::ByteBuilder tga = TgaHeader(kTgaPlain, 2, 2, 24, 0).Fill(12, 200);
   dir_.Write("data/textures/PD_Tile.tga", tga.Bytes());
   dir_.Write("data/textures/PD_Late.tga", tga.Bytes());
   while (glGetError() != GL_NO_ERROR) {

@@ -6,7 +6,7 @@
 
 #include "engine/render/RenderCaps.h"
 #include "engine/resources/ResourceManager.h"
-#include "support/ByteBuilder.h"
+#include "support/ImageFixtures.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 
@@ -62,9 +62,7 @@ class CountingReceiver : public Ostrel::TextureReceiver {
 };
 
 std::vector<uint8_t> Tga(uint16_t w, uint16_t h, uint8_t bits) {
-  Testing::ByteBuilder b;
-  b.U8(0).U8(0).U8(2).Fill(9, 0).U16(w).U16(h).U8(bits).U8(0).Fill(size_t(w) * h * bits / 8, 0x40);
-  return b.Bytes();
+  return Testing::TgaHeader(Testing::kTgaPlain, w, h, bits, 0).Fill(size_t(w) * h * bits / 8, 0x40).Bytes();
 }
 
 class TextureManagerTest : public ::testing::Test {

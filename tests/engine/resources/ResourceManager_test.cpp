@@ -3,23 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "engine/util/StringUtil.h"
+#include "support/AudioFixtures.h"
 #include "support/ByteBuilder.h"
+#include "support/ImageFixtures.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 
 using Ostrel::ResourceManager;
 using Testing::ByteBuilder;
+using Testing::DebugLine;
+using Testing::ErrorLine;
 
 namespace {
 
-std::string Debug(const std::string& m) { return "(DEBUG) " + m + "\r\n"; }
-std::string Error(const std::string& m) { return "(ERROR) " + m + "\r\n"; }
-
 // A 1 x 1 uncompressed 24-bit TGA of the stored bytes B G R.
 std::vector<uint8_t> Tga(uint8_t b, uint8_t g, uint8_t r) {
-  ByteBuilder t;
-  t.U8(0).U8(0).U8(2).Fill(9, 0).U16(1).U16(1).U8(24).U8(0).U8(b).U8(g).U8(r);
-  return t.Bytes();
+  return Testing::TgaHeader(Testing::kTgaPlain, 1, 1, 24, 0).U8(b).U8(g).U8(r).Bytes();
 }
 
 // A texture pack holding one 1 x 1 24-bit texture of pixel R G B = 7 8 9 per name.
@@ -34,13 +33,9 @@ std::vector<uint8_t> TexturePack(const std::vector<std::string>& names) {
   return index.Bytes();
 }
 
+// Mono 8-bit at 11025 Hz.
 std::vector<uint8_t> Wav(const std::vector<uint8_t>& samples) {
-  ByteBuilder w;
-  w.Text("RIFF").U32(static_cast<uint32_t>(36 + samples.size())).Text("WAVE");
-  w.Text("fmt ").U32(16).U16(1).U16(1).U32(11025).U32(11025).U16(1).U16(8);
-  w.Text("data").U32(static_cast<uint32_t>(samples.size())).Raw(samples);
-  if (samples.size() % 2) w.U8(0);
-  return w.Bytes();
+  return Testing::PcmWav(1, 11025, 8, samples);
 }
 
 class ResourceManagerTest : public ::testing::Test {
@@ -50,6 +45,13 @@ class ResourceManagerTest : public ::testing::Test {
     ResourceManager* manager = ResourceManager::GetInstance();
     manager->useLooseFiles = loose;
     return manager;
+  }
+  // The kernel's start-up reads.
+  static void LoadIndexes(ResourceManager* manager) {
+    manager->LoadTextureIndex();
+    manager->LoadSpriteIndex();
+    manager->LoadFontIndex();
+    manager->LoadAudioIndex();
   }
   Testing::ScratchDir dir_;
 };
@@ -75,22 +77,18 @@ TEST_F(ResourceManagerTest, ReadsTheFourIndexesWithTheirLogLines) {
 
   Testing::LogCapture log;
   testing::internal::CaptureStdout();
-  ResourceManager* manager = Manager(false);
-  manager->LoadTextureIndex();
-  manager->LoadSpriteIndex();
-  manager->LoadFontIndex();
-  manager->LoadAudioIndex();
+  LoadIndexes(Manager(false));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   std::vector<std::string> expected = {
-      Debug("Loading textures from binary resource..."),
-      Debug("Found 2 textures."),
-      Debug("Loading sprites from binary resource..."),
-      Debug("Found 1 sprites."),
-      Debug("Loading fonts from binary resource..."),
-      Debug("Found 0 fonts."),
-      Debug("Loading audio from binary resource..."),
-      Error("Corrupt resource pack 'data/AUDIO.OPAK'."),
-      Debug("Found 0 audio files."),
+      DebugLine("Loading textures from binary resource..."),
+      DebugLine("Found 2 textures."),
+      DebugLine("Loading sprites from binary resource..."),
+      DebugLine("Found 1 sprites."),
+      DebugLine("Loading fonts from binary resource..."),
+      DebugLine("Found 0 fonts."),
+      DebugLine("Loading audio from binary resource..."),
+      ErrorLine("Corrupt resource pack 'data/AUDIO.OPAK'."),
+      DebugLine("Found 0 audio files."),
   };
   EXPECT_EQ(log.Lines(), expected);
 }
@@ -98,19 +96,17 @@ TEST_F(ResourceManagerTest, ReadsTheFourIndexesWithTheirLogLines) {
 TEST_F(ResourceManagerTest, MissingPacksAreReportedOnTheirChannels) {
   Testing::LogCapture log;
   testing::internal::CaptureStdout();
-  ResourceManager* manager = Manager(false);
-  manager->LoadTextureIndex();
-  manager->LoadSpriteIndex();
-  manager->LoadFontIndex();
-  manager->LoadAudioIndex();
+  LoadIndexes(Manager(false));
   EXPECT_EQ(
       testing::internal::GetCapturedStdout(),
       "Failed to open binary sprites file!\nFailed to open binary fonts file!\nFailed to open binary audio "
       "file!\n");
   std::vector<std::string> expected = {
-      Debug("Loading textures from binary resource..."), Error("Failed to open TEXTURES.OPAK!"),
-      Debug("Loading sprites from binary resource..."),  Debug("Loading fonts from binary resource..."),
-      Debug("Loading audio from binary resource..."),
+      DebugLine("Loading textures from binary resource..."),
+      ErrorLine("Failed to open TEXTURES.OPAK!"),
+      DebugLine("Loading sprites from binary resource..."),
+      DebugLine("Loading fonts from binary resource..."),
+      DebugLine("Loading audio from binary resource..."),
   };
   EXPECT_EQ(log.Lines(), expected);
 }
@@ -135,15 +131,15 @@ TEST_F(ResourceManagerTest, TexturesComeFromLooseFilesFirstThenThePack) {
   const Case cases[] = {
       {true, L"PD_Both", {3, 2, 1}, {}},
       {true, L"PD_Loose", {6, 5, 4}, {}},
-      {true, L"PD_Pack", {7, 8, 9}, {Error("Failed to open TGA file 'data/textures/PD_Pack.tga'.")}},
-      {true, L"PD_Corrupt", {7, 8, 9}, {Error("Failed to load texture data/textures/PD_Corrupt.tga.")}},
+      {true, L"PD_Pack", {7, 8, 9}, {ErrorLine("Failed to open TGA file 'data/textures/PD_Pack.tga'.")}},
+      {true, L"PD_Corrupt", {7, 8, 9}, {ErrorLine("Failed to load texture data/textures/PD_Corrupt.tga.")}},
       {true,
        L"PD_None",
        {},
-       {Error("Failed to open TGA file 'data/textures/PD_None.tga'."),
-        Error("No resource found by the name PD_None")}},
+       {ErrorLine("Failed to open TGA file 'data/textures/PD_None.tga'."),
+        ErrorLine("No resource found by the name PD_None")}},
       {false, L"PD_Both", {7, 8, 9}, {}},
-      {false, L"PD_Loose", {}, {Error("No resource found by the name PD_Loose")}},
+      {false, L"PD_Loose", {}, {ErrorLine("No resource found by the name PD_Loose")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.loose ? "loose " : "pack ") << Ostrel::ToNarrow(c.name));
@@ -202,7 +198,7 @@ TEST_F(ResourceManagerTest, SpriteSheetsFallBackToThePackWhenTheLooseFileGivesNo
   EXPECT_EQ(manager->GetSprites(L"PD_Empty").at(0).name, L"ID_E");
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_TRUE(manager->GetSprites(L"PD_None").empty());
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{Error("No resource found by the name PD_None")}));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{ErrorLine("No resource found by the name PD_None")}));
 }
 
 TEST_F(ResourceManagerTest, FontsAreLooseOnlyAndOtherwiseAllZeros) {
@@ -228,7 +224,7 @@ TEST_F(ResourceManagerTest, FontsAreLooseOnlyAndOtherwiseAllZeros) {
   EXPECT_TRUE(allZero(manager->GetFont(L"PD_Font")));
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_TRUE(allZero(manager->GetFont(L"PD_None")));
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{Error("No resource found by the name PD_None")}));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{ErrorLine("No resource found by the name PD_None")}));
 }
 
 TEST_F(ResourceManagerTest, SoundsComeFromWavFilesFirstThenThePack) {
@@ -255,7 +251,8 @@ TEST_F(ResourceManagerTest, SoundsComeFromWavFilesFirstThenThePack) {
   EXPECT_EQ(beep.frequency, 44100);
   EXPECT_EQ(beep.format, 0x1103);
   EXPECT_EQ(beep.data[3], 4);
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{Error("Could not find WAV file 'data/audio/beep.wav'.")}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{ErrorLine("Could not find WAV file 'data/audio/beep.wav'.")}));
 
   log.Clear();
   Ostrel::SoundData none = manager->GetSound(L"none");
@@ -263,8 +260,9 @@ TEST_F(ResourceManagerTest, SoundsComeFromWavFilesFirstThenThePack) {
   EXPECT_EQ(none.dataSize, 0);
   EXPECT_EQ(none.frequency, 0);
   EXPECT_EQ(none.format, 0);
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{Error("Could not find WAV file 'data/audio/none.wav'."),
-                                                   Error("No resource found by the name none")}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{ErrorLine("Could not find WAV file 'data/audio/none.wav'."),
+                                      ErrorLine("No resource found by the name none")}));
 }
 
 TEST_F(ResourceManagerTest, NamesThatCouldLeaveTheDataFolderAreRefused) {
@@ -283,7 +281,7 @@ TEST_F(ResourceManagerTest, NamesThatCouldLeaveTheDataFolderAreRefused) {
     EXPECT_TRUE(manager->GetSprites(name).empty());
     EXPECT_EQ(manager->GetFont(name)[0].width, 0);
     EXPECT_FALSE(manager->GetSound(name).data);
-    std::string line = Error("Refused resource name '" + Ostrel::ToNarrow(name) + "'.");
+    std::string line = ErrorLine("Refused resource name '" + Ostrel::ToNarrow(name) + "'.");
     EXPECT_EQ(log.Lines(), std::vector<std::string>(4, line));
   }
   Testing::LogCapture log;

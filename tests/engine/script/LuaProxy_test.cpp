@@ -12,10 +12,9 @@ using Ostrel::LuaProxy;
 using Ostrel::ScriptManager;
 using Ostrel::ScriptProperty;
 using Ostrel::ScriptTable;
+using Testing::ErrorLine;
 
 namespace {
-
-std::string Error(const std::string& m) { return "(ERROR) " + m + "\r\n"; }
 
 // A class of two methods that records what reaches it.
 class ProbeProxy : public LuaProxy<ProbeProxy> {
@@ -111,8 +110,8 @@ Done = 1
 )"));
   EXPECT_EQ(ProbeProxy::calls, (std::vector<std::string>{"Read 1 4", "Read 0 -1", "Read 0 -1"}));
   EXPECT_EQ(Global("Done"), 1.0);
-  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{Error("Lua Error: c.lua:3: bad read"),
-                                                    Error("Failed to get Lua table Nothing.")}));
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{ErrorLine("Lua Error: c.lua:3: bad read"),
+                                                    ErrorLine("Failed to get Lua table Nothing.")}));
 }
 
 TEST_F(LuaProxyTest, TheCollectorFreesDroppedObjectsAndCloseFreesTheRest) {
@@ -135,12 +134,12 @@ P:Second()
   EXPECT_EQ(ProbeProxy::alive, 0);
   EXPECT_TRUE(ProbeProxy::calls.empty());
   EXPECT_EQ(log_.Lines(),
-            (std::vector<std::string>{Error("Refused to free a Probe object twice."),
-                                      Error("Lua Error: c.lua:7: Probe: the object has been freed")}));
+            (std::vector<std::string>{ErrorLine("Refused to free a Probe object twice."),
+                                      ErrorLine("Lua Error: c.lua:7: Probe: the object has been freed")}));
   log_.Clear();
   // The collector's own call later is refused the same way.
   ASSERT_TRUE(Run("P = nil\ncollectgarbage('collect')\n"));
-  EXPECT_EQ(log_.Lines(), std::vector<std::string>{Error("Refused to free a Probe object twice.")});
+  EXPECT_EQ(log_.Lines(), std::vector<std::string>{ErrorLine("Refused to free a Probe object twice.")});
   EXPECT_EQ(ProbeProxy::alive, 0);
 }
 

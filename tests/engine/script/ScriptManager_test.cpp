@@ -11,10 +11,9 @@
 using Ostrel::ScriptManager;
 using Ostrel::ScriptProperty;
 using Ostrel::ScriptTable;
+using Testing::ErrorLine;
 
 namespace {
-
-std::string Error(const std::string& m) { return "(ERROR) " + m + "\r\n"; }
 
 class ScriptManagerTest : public ::testing::Test {
  protected:
@@ -92,17 +91,17 @@ TEST_F(ScriptManagerTest, ReadTableFailuresLogAndKeepTheStack) {
   EXPECT_TRUE(absent.empty());
   EXPECT_EQ(Top(), top);
 
-  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{Error("Failed to get Lua table: no entries."),
-                                                    Error("Failed to get Lua table Missing."),
-                                                    Error("Failed to get Lua table NotATable.")}));
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{ErrorLine("Failed to get Lua table: no entries."),
+                                                    ErrorLine("Failed to get Lua table Missing."),
+                                                    ErrorLine("Failed to get Lua table NotATable.")}));
 }
 
 TEST_F(ScriptManagerTest, RunFileReportsLuaErrorsAndKeepsWhatRanBefore) {
   int top = Top();
   EXPECT_FALSE(Lua()->RunFile("missing.lua"));
   EXPECT_EQ(Top(), top);
-  EXPECT_EQ(log_.Lines(),
-            std::vector<std::string>{Error("Lua Error: cannot open missing.lua: No such file or directory")});
+  EXPECT_EQ(log_.Lines(), std::vector<std::string>{
+                              ErrorLine("Lua Error: cannot open missing.lua: No such file or directory")});
   log_.Clear();
 
   EXPECT_FALSE(Run("syntax.lua", "x = = 1\n"));
@@ -113,11 +112,11 @@ TEST_F(ScriptManagerTest, RunFileReportsLuaErrorsAndKeepsWhatRanBefore) {
 
   EXPECT_FALSE(Run("runtime.lua", "Before = 1\nerror('stop here')\nAfter = 2\n"));
   EXPECT_EQ(Top(), top);
-  EXPECT_EQ(log_.Lines(), std::vector<std::string>{Error("Lua Error: runtime.lua:2: stop here")});
+  EXPECT_EQ(log_.Lines(), std::vector<std::string>{ErrorLine("Lua Error: runtime.lua:2: stop here")});
   log_.Clear();
 
   EXPECT_FALSE(Run("table_error.lua", "error({})\n"));
-  EXPECT_EQ(log_.Lines(), std::vector<std::string>{Error("Lua Error: (unknown)")});
+  EXPECT_EQ(log_.Lines(), std::vector<std::string>{ErrorLine("Lua Error: (unknown)")});
 
   // Globals accumulate across chunks.
   ASSERT_TRUE(Run("check.lua", "Checked = (Before == 1 and After == nil)\n"));
@@ -135,7 +134,7 @@ Raising = setmetatable({ a = 1 }, { __index = function(t, k) error("no key " .. 
   EXPECT_FALSE(Lua()->ReadTable("Raising", table));
   EXPECT_TRUE(table.empty());  // half-read entries are not left behind as values
   EXPECT_EQ(Top(), top);
-  EXPECT_EQ(log_.Lines(), std::vector<std::string>{Error("Lua Error: t.lua:2: no key b")});
+  EXPECT_EQ(log_.Lines(), std::vector<std::string>{ErrorLine("Lua Error: t.lua:2: no key b")});
   log_.Clear();
 
   // A raising __index on the globals themselves, reached by the look-up of the table.
@@ -143,7 +142,7 @@ Raising = setmetatable({ a = 1 }, { __index = function(t, k) error("no key " .. 
   ScriptTable other{{ScriptProperty::kNumber, "a"}};
   EXPECT_FALSE(Lua()->ReadTable("Nowhere", other));
   EXPECT_EQ(Top(), top);
-  EXPECT_EQ(log_.Lines(), std::vector<std::string>{Error("Lua Error: g.lua:1: no global Nowhere")});
+  EXPECT_EQ(log_.Lines(), std::vector<std::string>{ErrorLine("Lua Error: g.lua:1: no global Nowhere")});
 
   // The state is still usable.
   ScriptTable again{{ScriptProperty::kNumber, "a"}};

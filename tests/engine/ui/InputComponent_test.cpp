@@ -16,18 +16,12 @@ namespace {
 
 constexpr int32_t kBackspace = 8, kEnter = 13, kEscape = 27, kSpace = 32;
 
-std::wstring Printable() {
-  std::wstring all;
-  for (wchar_t c = 32; c < 127; ++c) all.push_back(c);
-  return all;
-}
-
 // Every glyph of the font "UI_Font" is 8 x 16 texels.
 class InputComponentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scratch_.Texture("UI_Font", 1024, 16, 0xFFFFFFFF);
-    scratch_.Font("UI_Font", Testing::MakeFixedGlyphFile(Printable(), 8, 16));
+    scratch_.Font("UI_Font", Testing::MakeFixedGlyphFile(Testing::PrintableAscii(), 8, 16));
     RenderCaps::GetInstance()->viewportWidth = 1024;
     RenderCaps::GetInstance()->viewportHeight = 768;
   }

@@ -1,8 +1,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 
 #include "engine/input/InputManager.h"
@@ -19,6 +17,7 @@
 #include "engine/ui/UIManager.h"
 #include "platform/EventPump.h"
 #include "support/PngWriter.h"
+#include "support/PointerHover.h"
 #include "support/RenderScratch.h"
 #include "support/TestAssets.h"
 #include "support/TestKernel.h"
@@ -73,19 +72,10 @@ class UiScreen : public StateBase {
   void Leave() override { ui_->Clear(); }
 
   void HandleInput(InputManager* input) override {
-    Mouse* mouse = input->GetMouse();
-    const PickResult pick = ui_->PickComponent(static_cast<float>(mouse->x), static_cast<float>(mouse->y));
-    ComponentBase* now =
-        pick.name.empty() ? nullptr : ui_->FindComponent(pick.owner ? pick.owner->GetName() : pick.name);
-    if (now != hovered_) {
-      if (hovered_) hovered_->OnHoverLeave(input);
-      if (now) now->OnHoverEnter(input);
-      hovered_ = now;
-    }
-    if (hovered_ && mouse->pressed[0]) hovered_->OnClick(input);
+    pointer_.Track(*ui_, input);
     if (frames == kRemoveFrame) {
+      pointer_.Forget();
       ui_->RemoveComponent("name");
-      hovered_ = nullptr;
       field = nullptr;
       receiverAfterRemove = input->GetKeyboard()->textReceiver;
     }
@@ -137,7 +127,7 @@ class UiScreen : public StateBase {
   bool backPressedAfterRemove = false;
 
  private:
-  ComponentBase* hovered_ = nullptr;
+  Testing::PointerHover pointer_;
 };
 
 // The pixel of a kept frame at (x, y) from the window centre, y up.
@@ -152,12 +142,6 @@ void ExpectNear(Rgb got, Rgb want, const char* what) {
   EXPECT_NEAR(got.b, want.b, 3) << what;
 }
 
-std::wstring Printable() {
-  std::wstring all;
-  for (wchar_t c = 32; c < 127; ++c) all.push_back(c);
-  return all;
-}
-
 }  // namespace
 
 TEST(UIComponentsOnScreen, PictureTextButtonAndAFieldThatTypesScrollsAndClips) {
@@ -165,7 +149,7 @@ TEST(UIComponentsOnScreen, PictureTextButtonAndAFieldThatTypesScrollsAndClips) {
   scratch.Texture("UI_Red", 32, 32, 0xFF0000FF);
   // Glyph cells of 8 x 16: white boxes with a clear last column.
   scratch.Texture("UI_Font", 1024, 16, [](int x, int) { return x % 8 == 7 ? 0x00000000u : 0xFFFFFFFFu; });
-  scratch.Font("UI_Font", Testing::MakeFixedGlyphFile(Printable(), 8, 16));
+  scratch.Font("UI_Font", Testing::MakeFixedGlyphFile(Testing::PrintableAscii(), 8, 16));
 
   Testing::TestKernel kernel;
   UiScreen* screen = nullptr;
@@ -227,10 +211,8 @@ TEST(UIComponentsOnScreen, PictureTextButtonAndAFieldThatTypesScrollsAndClips) {
   ExpectNear(At(kept[63], -70, -95), blue, "editing an empty field");
   ExpectNear(At(kept[63], -87, -100), white, "the caret at the padding");
 
-  if (HasFailure() || std::getenv("PD_SAVE_SNAPSHOTS")) {
-    const std::string dir = std::string(PD_BINARY_DIR) + "/gl-snapshots";
-    std::filesystem::create_directories(dir);
+  if (HasFailure() || Testing::SnapshotsWanted()) {
     for (const auto& [frame, pixels] : kept)
-      Testing::WritePng(dir + "/UIComponents_" + std::to_string(frame) + ".png", kWidth, kHeight, pixels);
+      Testing::SaveSnapshot("UIComponents_" + std::to_string(frame), kWidth, kHeight, pixels);
   }
 }

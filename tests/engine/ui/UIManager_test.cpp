@@ -8,6 +8,7 @@
 #include "engine/ui/ComponentBase.h"
 #include "engine/ui/ComponentGroup.h"
 #include "support/LogCapture.h"
+#include "support/PointerHover.h"
 
 using namespace Ostrel;
 
@@ -31,31 +32,6 @@ class Box : public ComponentBase, public ColorSprite {
 
  private:
   int* deletions_;
-};
-
-// What a menu screen does each frame: pick under the pointer, hover on a change of name, click
-// when the left button went down.
-class PointerScreen {
- public:
-  PointerScreen(UIManager& ui, InputManager& input) : ui_(ui), input_(input) {}
-  void HandleInput() {
-    Mouse* mouse = input_.GetMouse();
-    const PickResult pick = ui_.PickComponent(static_cast<float>(mouse->x), static_cast<float>(mouse->y));
-    // A hit child counts for the component it belongs to.
-    const std::string name = pick.owner ? pick.owner->GetName() : pick.name;
-    ComponentBase* now = name.empty() ? nullptr : ui_.FindComponent(name);
-    if (now != hovered_) {
-      if (hovered_) hovered_->OnHoverLeave(&input_);
-      if (now) now->OnHoverEnter(&input_);
-      hovered_ = now;
-    }
-    if (hovered_ && mouse->pressed[0]) hovered_->OnClick(&input_);
-  }
-
- private:
-  UIManager& ui_;
-  InputManager& input_;
-  ComponentBase* hovered_ = nullptr;
 };
 
 class UIManagerTest : public ::testing::Test {
@@ -178,24 +154,24 @@ TEST_F(UIManagerTest, PointerHoverAndClickByNameUnderTheMouse) {
   auto* quit = new Box(0, -100, 1, 200, 50);
   ui_.AddComponent(play, "play");
   ui_.AddComponent(quit, "quit");
-  PointerScreen screen(ui_, input);
+  Testing::PointerHover pointer;
 
   mouse->SetPosition(512, 384 - 100);  // window pixels, y down: over "play"
-  screen.HandleInput();
+  pointer.Track(ui_, &input);
   EXPECT_EQ(play->enters, 1);
-  screen.HandleInput();  // still there: no second enter
+  pointer.Track(ui_, &input);  // still there: no second enter
   EXPECT_EQ(play->enters, 1);
   mouse->pressed[0] = 1;
-  screen.HandleInput();
+  pointer.Track(ui_, &input);
   EXPECT_EQ(play->clicks, 1);
   mouse->EndFrame();
 
   mouse->SetPosition(512 + 50, 384 + 100);  // over "quit"
-  screen.HandleInput();
+  pointer.Track(ui_, &input);
   EXPECT_EQ(play->leaves, 1);
   EXPECT_EQ(quit->enters, 1);
   mouse->SetPosition(10, 10);  // nothing there
-  screen.HandleInput();
+  pointer.Track(ui_, &input);
   EXPECT_EQ(quit->leaves, 1);
   EXPECT_EQ(quit->clicks, 0);
 }
