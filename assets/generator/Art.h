@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assets/generator/Params.h"
 #include "assets/generator/Rng.h"
@@ -21,8 +23,8 @@ struct Frame {
   double T() const { return count > 1 ? static_cast<double>(index) / (count - 1) : 0.0; }
   // Position in a loop, 0 .. (count-1)/count: the frame after the last equals the first.
   double Cycle() const { return static_cast<double>(index) / count; }
-  Rng MakeRng(uint64_t salt = 0) const { return Rng::FromName(name, salt * 131 + index); }
-  Rng MakeStableRng(uint64_t salt = 0) const { return Rng::FromName(name, salt); }  // same for every frame
+  // The same numbers for every frame of the sprite.
+  Rng MakeStableRng(uint64_t salt = 0) const { return Rng::FromName(name, salt); }
 };
 
 using Drawer = std::function<void(cairo_t*, const Frame&)>;

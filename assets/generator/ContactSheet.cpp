@@ -125,6 +125,16 @@ void Blit(cairo_t* cr, cairo_surface_t* src, double sx, double sy, double sw, do
   cairo_restore(cr);
 }
 
+// Paints the page background and the texture's name and size (with extra notes) at the top.
+void Heading(Canvas& page, const std::string& name, const Canvas& tex, const std::string& notes,
+             double size) {
+  cairo_t* cr = page.Cr();
+  cairo_set_source_rgb(cr, 0.16, 0.15, 0.19);
+  cairo_paint(cr);
+  Label(cr, 16, 28,
+        name + "  (" + std::to_string(tex.Width()) + "x" + std::to_string(tex.Height()) + notes + ")", size);
+}
+
 void SheetPng(const std::string& name, const Canvas& tex, const std::vector<Sprite>& sprites,
               const std::string& out) {
   // Lay the sprites out as rows of frames with a caption above each.
@@ -150,11 +160,8 @@ void SheetPng(const std::string& name, const Canvas& tex, const std::vector<Spri
   }
   double pageH = y + rowH + 40;
   Canvas page(static_cast<int>(pageW), static_cast<int>(pageH));
+  Heading(page, name, tex, "", 18);
   cairo_t* cr = page.Cr();
-  cairo_set_source_rgb(cr, 0.16, 0.15, 0.19);
-  cairo_paint(cr);
-  Label(cr, margin, 28, name + "  (" + std::to_string(tex.Width()) + "x" + std::to_string(tex.Height()) + ")",
-        18);
   for (const auto& p : placed) {
     const Sprite& s = *p.s;
     std::string caption = s.name + "  " + std::to_string(s.w) + "x" + std::to_string(s.h);
@@ -179,13 +186,8 @@ void WholePng(const std::string& name, const Canvas& tex, const std::string& out
   int reps = tile ? 2 : 1;
   double showScale = tile ? scale / 2 : scale;
   Canvas page(static_cast<int>(std::max(w, 420.0) + 32), static_cast<int>(h + 64));
+  Heading(page, name, tex, tile ? ", whole texture, shown tiled 2x2" : ", whole texture", 16);
   cairo_t* cr = page.Cr();
-  cairo_set_source_rgb(cr, 0.16, 0.15, 0.19);
-  cairo_paint(cr);
-  Label(cr, 16, 28,
-        name + "  (" + std::to_string(tex.Width()) + "x" + std::to_string(tex.Height()) + ", whole texture" +
-            (tile ? ", shown tiled 2x2)" : ")"),
-        16);
   Checker(cr, 16, 44, w, h);
   for (int j = 0; j < reps; ++j) {
     for (int i = 0; i < reps; ++i) {
@@ -222,13 +224,8 @@ void FontPng(const std::string& name, const Canvas& tex, const std::string& datP
   double width = std::max(900, tex.Width() + 32);
   double textTop = tex.Height() + 70;
   Canvas page(static_cast<int>(width), static_cast<int>(textTop + lines.size() * (lineH + 8) + 40));
+  Heading(page, name, tex, ", line height " + std::to_string(lineH), 16);
   cairo_t* cr = page.Cr();
-  cairo_set_source_rgb(cr, 0.16, 0.15, 0.19);
-  cairo_paint(cr);
-  Label(cr, 16, 28,
-        name + "  (" + std::to_string(tex.Width()) + "x" + std::to_string(tex.Height()) + ", line height " +
-            std::to_string(lineH) + ")",
-        16);
   Checker(cr, 16, 44, tex.Width(), tex.Height());
   Blit(cr, tex.Surface(), 0, 0, tex.Width(), tex.Height(), 16, 44, 1);
   double y = textTop;

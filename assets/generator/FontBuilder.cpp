@@ -1,9 +1,5 @@
 #include "assets/generator/FontBuilder.h"
 
-#include <cairo-ft.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -11,6 +7,7 @@
 
 #include "assets/generator/Canvas.h"
 #include "assets/generator/FileOut.h"
+#include "assets/generator/FontFace.h"
 #include "assets/generator/art/Cartoon.h"
 
 namespace Assets {
@@ -38,17 +35,6 @@ std::vector<int> ParseRanges(const std::string& text) {
   return codes;
 }
 
-// cairo may keep a font face cached after the last reference is gone, so the FreeType face
-// is freed by cairo itself and the library (one per font, a few kilobytes) lives to the exit.
-struct FtLibrary {
-  FT_Library lib = nullptr;
-  FT_Face face = nullptr;
-};
-
-const cairo_user_data_key_t kFaceKey{};
-
-void DoneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
-
 }  // namespace
 
 std::vector<FontSpec> ReadFonts(const std::string& path) {
@@ -71,14 +57,8 @@ void BuildFont(const FontSpec& font, const std::string& dataDir) {
   const int atlasW = p.Int("width", 512);
   const double shade = p.Num("shade", 1.0);  // brightness at the bottom of the glyphs
 
-  FtLibrary ft;
-  if (FT_Init_FreeType(&ft.lib)) throw std::runtime_error("FreeType does not start");
-  std::string file = p.Str("file");
-  if (FT_New_Face(ft.lib, file.c_str(), 0, &ft.face))
-    throw std::runtime_error("cannot open font file " + file);
-
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ft.face, 0);
-  cairo_font_face_set_user_data(face, &kFaceKey, ft.face, DoneFace);
+  FT_Face ftFace = nullptr;
+  cairo_font_face_t* face = OpenFontFace(p.Str("file"), &ftFace);
   cairo_matrix_t fm, ctm;
   cairo_matrix_init_scale(&fm, size, size);
   cairo_matrix_init_identity(&ctm);
@@ -89,6 +69,9 @@ void BuildFont(const FontSpec& font, const std::string& dataDir) {
   cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &fm, &ctm, opts);
   std::unique_ptr<cairo_scaled_font_t, void (*)(cairo_scaled_font_t*)> scaledOwner(scaled,
                                                                                    cairo_scaled_font_destroy);
+  // The scaled font keeps its own reference to the face and a copy of the options.
+  cairo_font_options_destroy(opts);
+  cairo_font_face_destroy(face);
 
   cairo_font_extents_t fe;
   cairo_scaled_font_extents(scaled, &fe);
@@ -99,7 +82,7 @@ void BuildFont(const FontSpec& font, const std::string& dataDir) {
   std::vector<Cell> cells;
   for (int code : ParseRanges(p.Str("chars", "32-126"))) {
     int ch = code == 0xA0 ? 0x20 : code;  // no-break space looks like a space
-    unsigned long glyph = FT_Get_Char_Index(ft.face, ch);
+    unsigned long glyph = FT_Get_Char_Index(ftFace, ch);
     if (glyph == 0 && ch != 0x20) continue;
     cairo_glyph_t g{glyph, 0, 0};
     cairo_text_extents_t te;
@@ -160,7 +143,6 @@ void BuildFont(const FontSpec& font, const std::string& dataDir) {
     cairo_fill(cr);
     cairo_pattern_destroy(fill);
   }
-  cairo_font_face_destroy(face);
   canvas.ClearTexel00();
 
   std::vector<uint8_t> dat;

@@ -42,6 +42,15 @@ std::vector<double> Params::List(const std::string& key) const {
   return out;
 }
 
+std::pair<double, double> Params::Pair(const std::string& key, double first, double second) const {
+  const std::string text = Str(key);
+  if (text.empty()) return {first, second};
+  auto colon = text.find(':');
+  double a = std::atof(text.substr(0, colon).c_str());
+  double b = colon == std::string::npos ? second : std::atof(text.substr(colon + 1).c_str());
+  return {a, b};
+}
+
 std::vector<SourceLine> ReadSource(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);

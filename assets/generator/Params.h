@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/generator/Colour.h"
@@ -20,6 +21,8 @@ class Params {
   Colour Col(const std::string& key, const std::string& fallback = "#ffffff") const;
   // A comma list of numbers, e.g. "0,4,7".
   std::vector<double> List(const std::string& key) const;
+  // A pair of numbers "A:B", e.g. vib=5:0.1; a part that is not given takes its fallback.
+  std::pair<double, double> Pair(const std::string& key, double first, double second) const;
   const std::map<std::string, std::string>& All() const { return values_; }
 
  private:

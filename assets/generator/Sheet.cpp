@@ -69,8 +69,7 @@ int PackAt(SheetSpec& sheet, int width) {
     s.y = home->y;
     home->x += stripW + sheet.gap;
     home->h = std::max(home->h, s.h);
-    bottom = home->y + home->h + sheet.gap;
-    for (const auto& sh : shelves) bottom = std::max(bottom, sh.y + sh.h + sheet.gap);
+    bottom = std::max(bottom, home->y + home->h + sheet.gap);
   }
   return bottom;
 }

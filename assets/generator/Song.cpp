@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -10,10 +11,6 @@ namespace Assets {
 namespace {
 
 constexpr double kTau = 6.28318530717958647692;
-
-struct Instrument {
-  Params p;
-};
 
 struct Pattern {
   std::map<std::string, std::vector<std::string>> lines;  // instrument -> step tokens
@@ -38,43 +35,41 @@ void RenderNote(const Params& ip, const Note& note, int rate, std::vector<float>
   Params v = ip;
   double release = ip.Num("release", 0.05);
   double seconds = static_cast<double>(note.length) / rate;
+  bool struck = true;  // a drum hit: it starts at once and dies away
   if (drum == "kick") {
     v.Set("wave", "sine");
     v.Set("from", "150");
     v.Set("to", "42");
     seconds = 0.28;
-    v.Set("attack", "0.001");
     v.Set("decay", "0.25");
-    v.Set("sustain", "0");
     release = 0.02;
   } else if (drum == "snare") {
     v.Set("wave", "noise");
     v.Set("lp", "6000");
     v.Set("hp", "900");
     seconds = 0.2;
-    v.Set("attack", "0.001");
     v.Set("decay", "0.16");
-    v.Set("sustain", "0");
     release = 0.02;
   } else if (drum == "hat") {
     v.Set("wave", "noise");
     v.Set("hp", "7000");
     seconds = ip.Num("len", 0.05);
-    v.Set("attack", "0.001");
     v.Set("decay", std::to_string(seconds * 0.8));
-    v.Set("sustain", "0");
     release = 0.01;
   } else if (drum == "clank") {
     v.Set("wave", "metal");
     v.Set("f", ip.Str("f", "620"));
     seconds = 0.5;
-    v.Set("attack", "0.001");
     v.Set("decay", "0.45");
-    v.Set("sustain", "0");
     release = 0.03;
   } else {
+    struck = false;
     v.Set("f", std::to_string(note.freq));
     seconds += release;
+  }
+  if (struck) {
+    v.Set("attack", "0.001");
+    v.Set("sustain", "0");
   }
   v.Set("release", std::to_string(release));
   v.Set("at", "0");
@@ -120,14 +115,18 @@ void Echo(std::vector<float>& s, int64_t delay, double feedback) {
   }
 }
 
-}  // namespace
-
-Pcm RenderSongPcm(const std::string& path) {
+// A .song source as read: the song's settings, its instruments in source order, patterns
+// and the order they play in.
+struct SongSource {
   Params song;
-  std::map<std::string, Instrument> instruments;
+  std::map<std::string, Params> instruments;
   std::vector<std::string> instrumentOrder;
   std::map<std::string, Pattern> patterns;
   std::vector<std::string> order;
+};
+
+SongSource ReadSong(const std::string& path) {
+  SongSource src;
   std::string current;
   for (const auto& line : ReadSource(path)) {
     std::string where = path + ":" + std::to_string(line.number);
@@ -136,49 +135,57 @@ Pcm RenderSongPcm(const std::string& path) {
       if (w0 == "end") {
         current.clear();
       } else {
-        if (!instruments.count(w0)) throw std::runtime_error(where + ": unknown instrument " + w0);
-        auto& steps = patterns[current].lines[w0];
+        if (!src.instruments.count(w0)) throw std::runtime_error(where + ": unknown instrument " + w0);
+        auto& steps = src.patterns[current].lines[w0];
         for (size_t i = 1; i < line.words.size(); ++i) {
           if (line.words[i] != "|") steps.push_back(line.words[i]);
         }
       }
     } else if (w0 == "song") {
-      song = line.params;
+      src.song = line.params;
     } else if (w0 == "instrument" && line.words.size() == 2) {
-      instruments[line.words[1]] = {line.params};
-      instrumentOrder.push_back(line.words[1]);
+      src.instruments[line.words[1]] = line.params;
+      src.instrumentOrder.push_back(line.words[1]);
     } else if (w0 == "pattern" && line.words.size() == 2) {
       current = line.words[1];
-      patterns[current];
+      src.patterns[current];
     } else if (w0 == "order") {
       for (size_t i = 1; i < line.words.size(); ++i) {
-        if (!patterns.count(line.words[i]))
+        if (!src.patterns.count(line.words[i]))
           throw std::runtime_error(where + ": unknown pattern " + line.words[i]);
-        order.push_back(line.words[i]);
+        src.order.push_back(line.words[i]);
       }
     } else {
       throw std::runtime_error(where + ": unexpected line");
     }
   }
-  if (order.empty()) throw std::runtime_error(path + ": no order line");
+  if (src.order.empty()) throw std::runtime_error(path + ": no order line");
+  return src;
+}
 
+// Stereo samples whose end joins their start without a seam; the file's name (not the folder it
+// is in) seeds the noise, so every checkout makes the same bytes.
+Pcm Mix(const SongSource& src, const std::string& path) {
+  const Params& song = src.song;
+  const auto& patterns = src.patterns;
+  const auto& order = src.order;
   Pcm pcm;
   pcm.rate = song.Int("rate", 44100);
   pcm.channels = 2;
   const double stepSeconds = 60.0 / song.Num("tempo", 120) / song.Num("steps", 4);
   const double swing = song.Num("swing", 0);  // delay of every second step, share of a step
   int totalSteps = 0;
-  for (const auto& name : order) totalSteps += patterns[name].Steps();
+  for (const auto& name : order) totalSteps += patterns.at(name).Steps();
   auto stepFrame = [&](int64_t step) {
     double t = step * stepSeconds + ((step % 2) ? swing * stepSeconds : 0);
     return static_cast<int64_t>(std::llround(t * pcm.rate));
   };
   const int64_t frames = stepFrame(totalSteps);
-  std::vector<float> mixL(frames, 0.0f), mixR(frames, 0.0f);
+  pcm.samples.assign(static_cast<size_t>(frames) * 2, 0.0f);
 
-  uint64_t seed = Rng::FromName(path).Next();
-  for (const auto& name : instrumentOrder) {
-    const Params& ip = instruments[name].p;
+  uint64_t seed = Rng::FromName(std::filesystem::path(path).stem().string()).Next();
+  for (const auto& name : src.instrumentOrder) {
+    const Params& ip = src.instruments.at(name);
     std::vector<float> l(frames, 0.0f), r(frames, 0.0f);
     // Collect the notes: a token starts a note, '.' holds it, '-' ends it.
     std::vector<Note> notes;
@@ -192,7 +199,7 @@ Pcm RenderSongPcm(const std::string& path) {
       open.clear();
     };
     for (const auto& pname : order) {
-      const Pattern& pat = patterns[pname];
+      const Pattern& pat = patterns.at(pname);
       int steps = pat.Steps();
       auto it = pat.lines.find(name);
       for (int s = 0; s < steps; ++s) {
@@ -210,7 +217,6 @@ Pcm RenderSongPcm(const std::string& path) {
         while (std::getline(chord, one, '+')) {
           Note n;
           n.start = stepFrame(step);
-          n.velocity = 1;
           std::string key = one;
           if (!key.empty() && key.back() == '!') {
             n.velocity = 1.3;
@@ -229,26 +235,18 @@ Pcm RenderSongPcm(const std::string& path) {
     }
     closeAll(totalSteps);
     for (const auto& n : notes) RenderNote(ip, n, pcm.rate, l, r, seed++);
-    std::string echo = ip.Str("echo");  // steps:feedback
-    if (!echo.empty()) {
-      auto colon = echo.find(':');
-      int64_t delay = static_cast<int64_t>(
-          std::llround(std::atof(echo.substr(0, colon).c_str()) * stepSeconds * pcm.rate));
-      double fb = colon == std::string::npos ? 0.3 : std::atof(echo.substr(colon + 1).c_str());
+    if (!ip.Str("echo").empty()) {
+      const auto [echoSteps, fb] = ip.Pair("echo", 0, 0.3);  // steps:feedback
+      int64_t delay = static_cast<int64_t>(std::llround(echoSteps * stepSeconds * pcm.rate));
       Echo(l, delay, fb);
       Echo(r, delay + pcm.rate / 90, fb);  // a touch later on the right: width
     }
     for (int64_t i = 0; i < frames; ++i) {
-      mixL[i] += l[i];
-      mixR[i] += r[i];
+      pcm.samples[2 * i] += l[i];
+      pcm.samples[2 * i + 1] += r[i];
     }
   }
   // Gentle saturation keeps the peaks round before the level is set.
-  pcm.samples.resize(static_cast<size_t>(frames) * 2);
-  for (int64_t i = 0; i < frames; ++i) {
-    pcm.samples[2 * i] = mixL[i];
-    pcm.samples[2 * i + 1] = mixR[i];
-  }
   float peak = 0;
   for (float v : pcm.samples) peak = std::max(peak, std::fabs(v));
   if (peak > 0) {
@@ -258,12 +256,11 @@ Pcm RenderSongPcm(const std::string& path) {
   return pcm;
 }
 
+}  // namespace
+
 std::vector<uint8_t> RenderSong(const std::string& path) {
-  Params song;
-  for (const auto& line : ReadSource(path)) {
-    if (!line.words.empty() && line.words[0] == "song") song = line.params;
-  }
-  return EncodeOgg(RenderSongPcm(path), song.Num("quality", 0.3));
+  const SongSource src = ReadSong(path);
+  return EncodeOgg(Mix(src, path), src.song.Num("quality", 0.3));
 }
 
 }  // namespace Assets

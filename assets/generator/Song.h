@@ -8,11 +8,8 @@
 
 namespace Assets {
 
-// Renders a .song source (tempo, instruments, patterns, order; see assets/README.md) to
-// stereo samples whose end joins its start without a seam.
-Pcm RenderSongPcm(const std::string& path);
-
-// The same, encoded as Ogg Vorbis.
+// Renders a .song source (tempo, instruments, patterns, order; see assets/README.md) as Ogg
+// Vorbis whose end joins its start without a seam.
 std::vector<uint8_t> RenderSong(const std::string& path);
 
 // Ogg Vorbis of the samples at the given quality (-0.1 .. 1), with a fixed stream serial.

@@ -8,13 +8,6 @@ namespace {
 
 constexpr double kTau = 6.28318530717958647692;
 
-double Pair(const std::string& text, int which, double fallback) {
-  auto colon = text.find(':');
-  if (text.empty()) return fallback;
-  if (which == 0) return std::atof(text.substr(0, colon).c_str());
-  return colon == std::string::npos ? fallback : std::atof(text.substr(colon + 1).c_str());
-}
-
 // Envelope level at time t (s) of a voice lasting dur.
 double Envelope(double t, double dur, double attack, double decay, double sustain, double release) {
   if (t < 0 || t >= dur) return 0;
@@ -65,9 +58,8 @@ void AddVoice(const Params& p, int rate, std::vector<float>& out, uint64_t seed)
   const double release = p.Num("release", 0.02);
   const double vol = p.Num("vol", 0.5);
   const double duty0 = p.Num("duty", 0.5), duty1 = p.Num("duty_to", duty0);
-  const std::string vib = p.Str("vib"), trem = p.Str("trem");
-  const double vibRate = Pair(vib, 0, 0), vibDepth = Pair(vib, 1, 0);
-  const double tremRate = Pair(trem, 0, 0), tremDepth = Pair(trem, 1, 0);
+  const auto [vibRate, vibDepth] = p.Pair("vib", 0, 0);
+  const auto [tremRate, tremDepth] = p.Pair("trem", 0, 0);
   const std::vector<double> arp = p.List("arp");
   const double arpStep = p.Num("arp_step", 0.06);
   const double lp0 = p.Num("lp", 0), lp1 = p.Num("lp_to", lp0);

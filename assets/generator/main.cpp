@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
   }
   if (sources.empty() || out.empty()) {
     std::fprintf(stderr,
-                 "usage: pd_assetgen --sources <assets folder> --out <data folder> [--contact <folder>]\n");
+                 "usage: pd_assetgen --sources <assets folder> --out <data folder> [--contact <folder>] "
+                 "[--only <text>]\n");
     return 2;
   }
   auto start = std::chrono::steady_clock::now();

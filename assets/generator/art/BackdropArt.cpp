@@ -25,21 +25,12 @@ void Wrapped(cairo_t* cr, double w, double h, Fn draw) {
   }
 }
 
+// A cogwheel with a hole in the hub (fill it with the even-odd rule).
 void Cog(cairo_t* cr, double cx, double cy, double r, int teeth) {
-  cairo_new_sub_path(cr);
-  const int n = teeth * 24;
-  for (int i = 0; i <= n; ++i) {
-    double a = i * 2 * kPi / n;
+  RadialPath(cr, cx, cy, teeth * 24, [&](int, double a) {
     double k = 0.5 + 0.5 * std::cos(a * teeth);
-    double rr = r * (k > 0.45 ? 1.0 : 0.84);
-    double x = cx + std::cos(a) * rr, y = cy + std::sin(a) * rr;
-    if (i == 0) {
-      cairo_move_to(cr, x, y);
-    } else {
-      cairo_line_to(cr, x, y);
-    }
-  }
-  cairo_close_path(cr);
+    return r * (k > 0.45 ? 1.0 : 0.84);
+  });
   cairo_new_sub_path(cr);
   cairo_arc_negative(cr, cx, cy, r * 0.32, 2 * kPi, 0);
   cairo_close_path(cr);

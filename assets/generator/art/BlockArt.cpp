@@ -73,27 +73,11 @@ void DrawReincarnation(cairo_t* cr, const Frame& f) {
     RoundRect(c, lw / 2 + 0.5, lw / 2 + 0.5, s - lw - 1, s - lw / 2 - 0.5 + 4, s * 0.12);
     RoundRect(c, wx + 2, wy + 2, ww - 4, ww + 8, 6);
   };
-  cairo_save(cr);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_new_path(cr);
-  frame(cr);
-  cairo_clip(cr);
-  Set(cr, brass.Darker(0.3));
-  cairo_paint(cr);
-  cairo_translate(cr, -1.5, -2);
-  frame(cr);
-  Set(cr, brass);
-  cairo_fill(cr);
-  cairo_restore(cr);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  Stroke(cr, frame, kInk, lw);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  ShadedWithHoles(cr, frame, brass, lw, -1.5, -2);
   // Halo and little wings on the top band.
-  Stroke(
-      cr, [&](cairo_t* c) { Ellipse(c, s / 2, wy * 0.5 + 1, s * 0.16, wy * 0.22); }, kInk, lw * 1.9);
-  Stroke(
+  OutlinedStroke(
       cr, [&](cairo_t* c) { Ellipse(c, s / 2, wy * 0.5 + 1, s * 0.16, wy * 0.22); }, Colour::Hex("#fff27a"),
-      lw * 0.9);
+      lw * 0.9, lw * 1.9);
   for (int side : {-1, 1}) {
     Shaded(
         cr,
@@ -107,10 +91,7 @@ void DrawReincarnation(cairo_t* cr, const Frame& f) {
         },
         kWhite, lw * 0.7, 1, false);
   }
-  Rivet(cr, 5, wy + 8, 1.5);
-  Rivet(cr, s - 5, wy + 8, 1.5);
-  Rivet(cr, 5, s - 8, 1.5);
-  Rivet(cr, s - 5, s - 8, 1.5);
+  CornerRivets(cr, 5, wy + 8, s - 5, s - 8, 1.5);
 }
 
 // Blue and red chain blocks: frame 0 is the block at rest; the others flash white-hot.
@@ -253,19 +234,9 @@ void DrawExplosion(cairo_t* cr, const Frame& f) {
   for (int l = 0; l < 3; ++l) {
     double r = s * 0.44 * fire * (1 - l * 0.27) * (t < 0.3 ? 1 : 1 + 0.2 * (t - 0.3));
     PathFn blob = [&](cairo_t* p) {
-      const int n = 12;
-      cairo_new_sub_path(p);
-      for (int k = 0; k <= n; ++k) {
-        double a = k * 2 * kPi / n;
-        double rr = r * (k % 2 ? 0.72 : 1.0) * (1 + 0.1 * std::sin(a * 3 + l + t * 5));
-        double x = cx + std::cos(a) * rr, y = cy + std::sin(a) * rr;
-        if (k == 0) {
-          cairo_move_to(p, x, y);
-        } else {
-          cairo_line_to(p, x, y);
-        }
-      }
-      cairo_close_path(p);
+      RadialPath(p, cx, cy, 12, [&](int k, double a) {
+        return r * (k % 2 ? 0.72 : 1.0) * (1 + 0.1 * std::sin(a * 3 + l + t * 5));
+      });
     };
     Flat(cr, blob, layers[l], l == 0 ? lw : 0);
   }

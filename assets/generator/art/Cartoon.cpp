@@ -66,6 +66,21 @@ void Polygon(cairo_t* cr, std::initializer_list<double> xy) {
   cairo_close_path(cr);
 }
 
+void RadialPath(cairo_t* cr, double cx, double cy, int n, const std::function<double(int, double)>& radius) {
+  cairo_new_sub_path(cr);
+  for (int i = 0; i <= n; ++i) {
+    double a = i * 2 * kPi / n;
+    double r = radius(i, a);
+    double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
+    if (i == 0) {
+      cairo_move_to(cr, x, y);
+    } else {
+      cairo_line_to(cr, x, y);
+    }
+  }
+  cairo_close_path(cr);
+}
+
 void Shaded(cairo_t* cr, const PathFn& path, const Colour& base, double lineWidth, double depth, bool glint) {
   cairo_save(cr);
   cairo_new_path(cr);
@@ -110,6 +125,29 @@ void Stroke(cairo_t* cr, const PathFn& path, const Colour& colour, double lineWi
   cairo_stroke(cr);
 }
 
+void OutlinedStroke(cairo_t* cr, const PathFn& path, const Colour& colour, double lineWidth,
+                    double inkWidth) {
+  Stroke(cr, path, kInk, inkWidth);
+  Stroke(cr, path, colour, lineWidth);
+}
+
+void ShadedWithHoles(cairo_t* cr, const PathFn& path, const Colour& base, double lineWidth, double dx,
+                     double dy) {
+  cairo_save(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_new_path(cr);
+  path(cr);
+  cairo_clip(cr);
+  Set(cr, base.Darker(0.3));
+  cairo_paint(cr);
+  cairo_translate(cr, dx, dy);
+  path(cr);
+  Set(cr, base);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  Stroke(cr, path, kInk, lineWidth);
+}
+
 void Rivet(cairo_t* cr, double x, double y, double r) {
   Circle(cr, x, y, r);
   Set(cr, kInk, 0.85);
@@ -117,6 +155,13 @@ void Rivet(cairo_t* cr, double x, double y, double r) {
   Circle(cr, x - r * 0.3, y - r * 0.3, r * 0.45);
   Set(cr, kWhite, 0.6);
   cairo_fill(cr);
+}
+
+void CornerRivets(cairo_t* cr, double x0, double y0, double x1, double y1, double r) {
+  Rivet(cr, x0, y0, r);
+  Rivet(cr, x1, y0, r);
+  Rivet(cr, x0, y1, r);
+  Rivet(cr, x1, y1, r);
 }
 
 void Plate(cairo_t* cr, double x, double y, double w, double h, const Colour& base, double lw, bool rivets) {
@@ -139,10 +184,7 @@ void Plate(cairo_t* cr, double x, double y, double w, double h, const Colour& ba
   if (rivets) {
     double m = in + lw + std::min(w, h) * 0.06;
     double rr = std::max(1.2, std::min(w, h) * 0.035);
-    Rivet(cr, x + m, y + m, rr);
-    Rivet(cr, x + w - m, y + m, rr);
-    Rivet(cr, x + m, y + h - m, rr);
-    Rivet(cr, x + w - m, y + h - m, rr);
+    CornerRivets(cr, x + m, y + m, x + w - m, y + h - m, rr);
   }
 }
 

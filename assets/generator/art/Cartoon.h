@@ -33,6 +33,9 @@ void Circle(cairo_t* cr, double cx, double cy, double r);
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0);
 void Polygon(cairo_t* cr, std::initializer_list<double> xy);
+// A closed outline round (cx, cy) through n + 1 points at angles i * 2 pi / n, the radius given
+// by the point's index and angle (cogs, spiky bodies, fire).
+void RadialPath(cairo_t* cr, double cx, double cy, int n, const std::function<double(int, double)>& radius);
 
 // Fills a shape with a flat colour, a darker crescent towards the bottom right and an
 // optional glint, then strokes it in ink. depth is the crescent's width in texels.
@@ -41,8 +44,16 @@ void Shaded(cairo_t* cr, const PathFn& path, const Colour& base, double lineWidt
 // Flat fill and ink outline.
 void Flat(cairo_t* cr, const PathFn& path, const Colour& fill, double lineWidth);
 void Stroke(cairo_t* cr, const PathFn& path, const Colour& colour, double lineWidth);
+// A coloured line on a wider ink line, which shows as its outline.
+void OutlinedStroke(cairo_t* cr, const PathFn& path, const Colour& colour, double lineWidth, double inkWidth);
+// A shape with holes (even-odd rule): flat colour over a darker copy shifted by (dx, dy) towards
+// the bottom right, which shows as a shaded edge, and an ink outline.
+void ShadedWithHoles(cairo_t* cr, const PathFn& path, const Colour& base, double lineWidth, double dx,
+                     double dy);
 // A rivet: small shaded dot.
 void Rivet(cairo_t* cr, double x, double y, double r);
+// A rivet at each corner of the rectangle from (x0, y0) to (x1, y1).
+void CornerRivets(cairo_t* cr, double x0, double y0, double x1, double y1, double r);
 // A riveted metal plate filling (x, y, w, h): the base of every block.
 void Plate(cairo_t* cr, double x, double y, double w, double h, const Colour& base, double lineWidth,
            bool rivets = true);

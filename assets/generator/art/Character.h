@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "assets/generator/Colour.h"
-
 // The eight characters: one drawing, told apart by body shape, headgear and colour.
 namespace Assets::Character {
 
@@ -28,7 +26,7 @@ struct Pose {
 // with its feet on y = ground, centred on x, at the given scale (1 = a 64-texel frame).
 void Draw(cairo_t* cr, const std::string& who, const Pose& pose, double x, double ground, double scale);
 
-// The character's body colour.
-Colour BodyColour(const std::string& who);
+// The end of the bum-break: landed bottom first, squashed flat, feet up and eyes squeezed.
+Pose Slam();
 
 }  // namespace Assets::Character

@@ -61,23 +61,12 @@ void BodyPath(cairo_t* cr, Shape shape, double R) {
       cairo_curve_to(cr, -R * 0.6, -R * 0.35, -R * 0.55, -R * 1.05, 0, -R * 1.05);
       cairo_close_path(cr);
       break;
-    case Shape::Spiky: {
-      cairo_new_sub_path(cr);
-      const int n = 180;
-      for (int i = 0; i <= n; ++i) {
-        double a = i * 2 * kPi / n;
+    case Shape::Spiky:
+      RadialPath(cr, 0, 0, 180, [&](int, double a) {
         double bump = std::pow(0.5 + 0.5 * std::cos(a * 9 + kPi / 2), 3);
-        double r = R * (0.9 + 0.22 * bump);
-        double x = std::cos(a) * r, y = std::sin(a) * r;
-        if (i == 0) {
-          cairo_move_to(cr, x, y);
-        } else {
-          cairo_line_to(cr, x, y);
-        }
-      }
-      cairo_close_path(cr);
+        return R * (0.9 + 0.22 * bump);
+      });
       break;
-    }
     case Shape::Flame:
       cairo_new_sub_path(cr);
       cairo_move_to(cr, R * 0.25, -R * 1.55);
@@ -106,26 +95,18 @@ void BackParts(cairo_t* cr, const std::string& who, const Look& look, double R, 
   } else if (who == "onkie") {
     for (int side : {-1, 1}) {
       double tilt = side * 0.22 + (pose.front ? 0 : 0.12);
-      Shaded(
-          cr,
-          [&](cairo_t* p) {
-            cairo_save(p);
-            cairo_translate(p, side * R * 0.38, -R * 0.9);
-            cairo_rotate(p, tilt);
-            Ellipse(p, 0, -R * 0.46, R * 0.24, R * 0.52);
-            cairo_restore(p);
-          },
-          c, lw, 1.5, false);
-      Flat(
-          cr,
-          [&](cairo_t* p) {
-            cairo_save(p);
-            cairo_translate(p, side * R * 0.38, -R * 0.9);
-            cairo_rotate(p, tilt);
-            Ellipse(p, 0, -R * 0.42, R * 0.1, R * 0.34);
-            cairo_restore(p);
-          },
-          Colour::Hex("#ff6f9c"), 0);
+      // An ellipse in the ear's own frame, rooted on the head and tilted out.
+      auto ear = [&](double cy, double rx, double ry) {
+        return [&, cy, rx, ry](cairo_t* p) {
+          cairo_save(p);
+          cairo_translate(p, side * R * 0.38, -R * 0.9);
+          cairo_rotate(p, tilt);
+          Ellipse(p, 0, cy, rx, ry);
+          cairo_restore(p);
+        };
+      };
+      Shaded(cr, ear(-R * 0.46, R * 0.24, R * 0.52), c, lw, 1.5, false);
+      Flat(cr, ear(-R * 0.42, R * 0.1, R * 0.34), Colour::Hex("#ff6f9c"), 0);
     }
   } else if (who == "kety") {
     Stroke(
@@ -332,7 +313,18 @@ void Face(cairo_t* cr, const Look& look, double R, double lw, const Pose& pose) 
 
 }  // namespace
 
-Colour BodyColour(const std::string& who) { return LookOf(who).body; }
+Pose Slam() {
+  Pose p;
+  p.sy = 0.8;
+  p.sx = 1.18;
+  p.backFootX = 6;
+  p.frontFootX = 15;
+  p.backFootY = -6;
+  p.frontFootY = -9;
+  p.mouth = 3;
+  p.squint = true;
+  return p;
+}
 
 void Draw(cairo_t* cr, const std::string& who, const Pose& pose, double x, double ground, double scale) {
   const Look look = LookOf(who);
@@ -447,18 +439,10 @@ void DrawCharacterFrame(cairo_t* cr, const Frame& f) {
         p.squint = true;
         break;
       default:
-        p.sy = 0.8;
-        p.sx = 1.18;
-        p.lift = 0;
-        p.backFootX = 6;
-        p.frontFootX = 15;
-        p.backFootY = -6;
-        p.frontFootY = -9;
+        p = Slam();
         p.handAX = -1.15;
         p.handBX = 1.15;
         p.handAY = p.handBY = -0.2;
-        p.mouth = 3;
-        p.squint = true;
         break;
     }
   } else if (kind == "kick") {

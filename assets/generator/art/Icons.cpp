@@ -216,20 +216,13 @@ void Boot(cairo_t* cr, double cx, double cy, double s, double lw) {
 void Scaffold(cairo_t* cr, double x, double y, double w, double h, double lw, const Colour& c) {
   double b = std::max(lw * 1.3, std::min(w, h) * 0.14);
   auto beam = [&](double x0, double y0, double x1, double y1) {
-    Stroke(
+    OutlinedStroke(
         cr,
         [&](cairo_t* cc) {
           cairo_move_to(cc, x0, y0);
           cairo_line_to(cc, x1, y1);
         },
-        kInk, b + lw * 2);
-    Stroke(
-        cr,
-        [&](cairo_t* cc) {
-          cairo_move_to(cc, x0, y0);
-          cairo_line_to(cc, x1, y1);
-        },
-        c, b);
+        c, b, b + lw * 2);
   };
   double i = b / 2 + lw;
   beam(x + i, y + i, x + w - i, y + h - i);

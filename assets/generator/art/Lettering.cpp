@@ -1,38 +1,13 @@
 #include "assets/generator/art/Lettering.h"
 
-#include <cairo-ft.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include <stdexcept>
-#include <vector>
+#include "assets/generator/FontFace.h"
 
 namespace Assets::Lettering {
 namespace {
 
-constexpr const char* kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-// One FreeType library and face per call, freed when cairo lets go of the face.
+// One face per call, so that drawers on different threads do not share FreeType.
 struct Face {
-  cairo_font_face_t* font = nullptr;
-  Face() {
-    FT_Library lib;
-    FT_Face face;
-    if (FT_Init_FreeType(&lib)) throw std::runtime_error("FreeType does not start");
-    if (FT_New_Face(lib, kFace, 0, &face)) throw std::runtime_error(std::string("cannot open ") + kFace);
-    font = cairo_ft_font_face_create_for_ft_face(face, 0);
-    static const cairo_user_data_key_t key{};
-    struct Both {
-      FT_Library lib;
-      FT_Face face;
-    };
-    cairo_font_face_set_user_data(font, &key, new Both{lib, face}, [](void* p) {
-      auto* b = static_cast<Both*>(p);
-      FT_Done_Face(b->face);
-      FT_Done_FreeType(b->lib);
-      delete b;
-    });
-  }
+  cairo_font_face_t* font = OpenFontFace("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
   ~Face() { cairo_font_face_destroy(font); }
 };
 
@@ -72,18 +47,6 @@ void TextPath(cairo_t* cr, const std::string& text, double size, double cx, doub
   cairo_text_path(cr, utf8.c_str());
   cairo_restore(cr);
   // The path survives the restore: cairo keeps it in user space.
-}
-
-double TextWidth(const std::string& text, double size) {
-  Face face;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_font_face(cr, face.font);
-  cairo_text_extents_t ext;
-  Layout(cr, ToUtf8(text), size, ext);
-  cairo_destroy(cr);
-  cairo_surface_destroy(s);
-  return ext.width;
 }
 
 }  // namespace Assets::Lettering

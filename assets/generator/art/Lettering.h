@@ -10,7 +10,4 @@ namespace Assets::Lettering {
 // centred on (cx, cy) at the given pixel size. Thread-safe (each call opens its own face).
 void TextPath(cairo_t* cr, const std::string& text, double size, double cx, double cy);
 
-// Width in pixels of the text at that size.
-double TextWidth(const std::string& text, double size);
-
 }  // namespace Assets::Lettering

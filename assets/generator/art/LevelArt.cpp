@@ -346,10 +346,7 @@ void DrawWall(cairo_t* cr, const Frame& f) {
     HazardStripes(cr, 0, 0, w, h, w / 8);
     cairo_restore(cr);
     Stroke(cr, outer, kInk, lw);
-    Rivet(cr, 8, 8, 2);
-    Rivet(cr, w - 8, 8, 2);
-    Rivet(cr, 8, h - 8, 2);
-    Rivet(cr, w - 8, h - 8, 2);
+    CornerRivets(cr, 8, 8, w - 8, h - 8, 2);
   } else if (kind == "vent") {
     Plate(cr, 0, 0, w, h, Colour::Hex("#6d7888"), lw);
     Flat(
@@ -492,20 +489,13 @@ void DrawTrapdoor(cairo_t* cr, const Frame& f) {
     double hx = side < 0 ? 6 : w - 6;
     double a = open * kPi * 0.48;
     double ex = hx - side * flapLen * std::cos(a), ey = top + flapLen * std::sin(a);
-    Stroke(
+    OutlinedStroke(
         cr,
         [&](cairo_t* p) {
           cairo_move_to(p, hx, top + 4);
           cairo_line_to(p, ex, ey + 4);
         },
-        kInk, 10 + lw * 2);
-    Stroke(
-        cr,
-        [&](cairo_t* p) {
-          cairo_move_to(p, hx, top + 4);
-          cairo_line_to(p, ex, ey + 4);
-        },
-        Colour::Hex("#f4c21c"), 9);
+        Colour::Hex("#f4c21c"), 9, 10 + lw * 2);
     Flat(
         cr, [&](cairo_t* p) { Circle(p, hx, top + 4, 3); }, kBrass, lw * 0.6);
   }
@@ -532,31 +522,15 @@ void DrawOoze(cairo_t* cr, const Frame& f) {
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
-  // Foam line and bubbles.
-  Stroke(
-      cr,
-      [&](cairo_t* p) {
-        for (double x = -2; x <= w + 2; x += 2) {
-          if (x == -2) {
-            cairo_move_to(p, x, surface(x) + 3);
-          } else {
-            cairo_line_to(p, x, surface(x) + 3);
-          }
-        }
-      },
-      Colour::Hex("#c8ff6a"), 2.5);
-  Stroke(
-      cr,
-      [&](cairo_t* p) {
-        for (double x = -2; x <= w + 2; x += 2) {
-          if (x == -2) {
-            cairo_move_to(p, x, surface(x));
-          } else {
-            cairo_line_to(p, x, surface(x));
-          }
-        }
-      },
-      kInk, lw);
+  // Foam line, the surface's outline and bubbles.
+  auto surfaceLine = [&](double dy) {
+    return [&, dy](cairo_t* p) {
+      cairo_move_to(p, -2, surface(-2) + dy);
+      for (double x = 0; x <= w + 2; x += 2) cairo_line_to(p, x, surface(x) + dy);
+    };
+  };
+  Stroke(cr, surfaceLine(3), Colour::Hex("#c8ff6a"), 2.5);
+  Stroke(cr, surfaceLine(0), kInk, lw);
   const double bx[3] = {28, 70, 104}, phase[3] = {0, 0.35, 0.7};
   for (int i = 0; i < 3; ++i) {
     double t = std::fmod(f.Cycle() + phase[i], 1.0);

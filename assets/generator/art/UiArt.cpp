@@ -53,21 +53,7 @@ void DrawScoreHud(cairo_t* cr, const Frame& f) {
     RoundRect(p, lw / 2 + 0.5, lw / 2 + 0.5, w - lw - 1, h - lw - 1, 12);
     for (const auto& hole : holes) RoundRect(p, hole.x0, top, hole.x1 - hole.x0, bottom - top, 8);
   };
-  cairo_save(cr);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_new_path(cr);
-  plate(cr);
-  cairo_clip(cr);
-  Set(cr, kFrame.Darker(0.3));
-  cairo_paint(cr);
-  cairo_translate(cr, -1.5, -2.5);
-  plate(cr);
-  Set(cr, kFrame);
-  cairo_fill(cr);
-  cairo_restore(cr);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  Stroke(cr, plate, kInk, lw);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  ShadedWithHoles(cr, plate, kFrame, lw, -1.5, -2.5);
   // Brass rims round the windows.
   for (const auto& hole : holes) {
     Stroke(
@@ -206,15 +192,7 @@ void DrawTutorial(cairo_t* cr, const Frame& f) {
     BlockAt(cr, px(1) - b / 2, ground - b, b, lw, false);
     Character::Draw(cr, "plonk", up, px(1), ground - b - 24, k);
     ArrowGlyph(cr, px(1) + 62, ground - 110, 40, kPi / 2, lw);
-    Character::Pose slam;
-    slam.sy = 0.8;
-    slam.sx = 1.18;
-    slam.backFootX = 6;
-    slam.frontFootX = 15;
-    slam.backFootY = -6;
-    slam.frontFootY = -9;
-    slam.squint = true;
-    slam.mouth = 3;
+    Character::Pose slam = Character::Slam();
     Burst(cr, px(2), ground - b - 2, 30, lw * 0.8);
     BlockAt(cr, px(2) - b / 2, ground - b, b, lw, true);
     Character::Draw(cr, "plonk", slam, px(2), ground - b + 2, k);
@@ -254,20 +232,10 @@ void DrawPauseCog(cairo_t* cr, const Frame& f) {
   }
   const double cx = 0, cy = h / 2, R = w * 0.86, teeth = 14;
   PathFn cog = [&](cairo_t* p) {
-    cairo_new_sub_path(p);
-    const int n = 720;
-    for (int i = 0; i <= n; ++i) {
-      double a = i * 2 * kPi / n;
+    RadialPath(p, cx, cy, 720, [&](int, double a) {
       double k = 0.5 + 0.5 * std::cos(a * teeth);
-      double r = R + (k > 0.45 ? 1 : 0) * w * 0.1;
-      double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
-      if (i == 0) {
-        cairo_move_to(p, x, y);
-      } else {
-        cairo_line_to(p, x, y);
-      }
-    }
-    cairo_close_path(p);
+      return R + (k > 0.45 ? 1 : 0) * w * 0.1;
+    });
   };
   Shaded(cr, cog, Colour::Hex("#8a6a3a"), lw, 8, false);
   Flat(
@@ -301,11 +269,9 @@ void DrawMenuButton(cairo_t* cr, const Frame& f) {
         },
         kWhite, lw * 0.8);
   } else if (kind == "restart") {
-    Stroke(
-        cr, [&](cairo_t* p) { cairo_arc(p, c, c, s * 0.17, -kPi * 0.35, kPi * 1.35); }, kInk,
+    OutlinedStroke(
+        cr, [&](cairo_t* p) { cairo_arc(p, c, c, s * 0.17, -kPi * 0.35, kPi * 1.35); }, kWhite, s * 0.1,
         s * 0.1 + lw * 1.6);
-    Stroke(
-        cr, [&](cairo_t* p) { cairo_arc(p, c, c, s * 0.17, -kPi * 0.35, kPi * 1.35); }, kWhite, s * 0.1);
     double a = -kPi * 0.35, ax = c + std::cos(a) * s * 0.17, ay = c + std::sin(a) * s * 0.17;
     Flat(
         cr,
@@ -314,24 +280,20 @@ void DrawMenuButton(cairo_t* cr, const Frame& f) {
         },
         kWhite, lw * 0.8);
   } else {
-    for (double a : {kPi / 4, -kPi / 4}) {
-      Stroke(
-          cr,
-          [&](cairo_t* p) {
-            cairo_move_to(p, c - std::cos(a) * s * 0.16, c - std::sin(a) * s * 0.16);
-            cairo_line_to(p, c + std::cos(a) * s * 0.16, c + std::sin(a) * s * 0.16);
-          },
-          kInk, s * 0.1 + lw * 1.6);
-    }
-    for (double a : {kPi / 4, -kPi / 4}) {
-      Stroke(
-          cr,
-          [&](cairo_t* p) {
-            cairo_move_to(p, c - std::cos(a) * s * 0.16, c - std::sin(a) * s * 0.16);
-            cairo_line_to(p, c + std::cos(a) * s * 0.16, c + std::sin(a) * s * 0.16);
-          },
-          kWhite, s * 0.1);
-    }
+    // Both bars in ink first, then both in white, so that the cross has no seam.
+    auto cross = [&](const Colour& colour, double width) {
+      for (double a : {kPi / 4, -kPi / 4}) {
+        Stroke(
+            cr,
+            [&](cairo_t* p) {
+              cairo_move_to(p, c - std::cos(a) * s * 0.16, c - std::sin(a) * s * 0.16);
+              cairo_line_to(p, c + std::cos(a) * s * 0.16, c + std::sin(a) * s * 0.16);
+            },
+            colour, width);
+      }
+    };
+    cross(kInk, s * 0.1 + lw * 1.6);
+    cross(kWhite, s * 0.1);
   }
 }
 
