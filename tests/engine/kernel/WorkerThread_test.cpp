@@ -33,15 +33,20 @@ bool WaitFor(F condition) {
   return condition();
 }
 
+// Starts the worker and wakes it into a Run that waits until the test releases it.
+bool StartHeldRun(Ostrel::WorkerThread& worker, Counter& target) {
+  worker.Start();
+  target.release = false;
+  worker.Wake(&target);
+  return WaitFor([&] { return target.busy.load(); });
+}
+
 }  // namespace
 
 TEST(WorkerThread, AWakeDuringRunRunsAgain) {
   Counter target;
   Ostrel::WorkerThread worker;
-  worker.Start();
-  target.release = false;
-  worker.Wake(&target);
-  ASSERT_TRUE(WaitFor([&] { return target.busy.load(); }));
+  ASSERT_TRUE(StartHeldRun(worker, target));
   worker.Wake(&target);  // arrives while Run is running
   target.release = true;
   EXPECT_TRUE(WaitFor([&] { return target.runs == 2; }));
@@ -52,10 +57,7 @@ TEST(WorkerThread, AWakeDuringRunRunsAgain) {
 TEST(WorkerThread, StopFinishesTheRunInProgress) {
   Counter target;
   Ostrel::WorkerThread worker;
-  worker.Start();
-  target.release = false;
-  worker.Wake(&target);
-  ASSERT_TRUE(WaitFor([&] { return target.busy.load(); }));
+  ASSERT_TRUE(StartHeldRun(worker, target));
   std::thread releaser([&] {
     std::this_thread::sleep_for(50ms);
     target.release = true;
