@@ -15,11 +15,11 @@ class DelegatedEffect : public EffectBase {
  public:
   using Callback = void (T::*)(DelegatedEffect*);
 
-  // Takes ownership of inner; either callback may be null.
-  DelegatedEffect(T* owner, EffectBase* inner, Callback onUpdate, Callback onFinish)
+  // Either callback may be null.
+  DelegatedEffect(T* owner, std::unique_ptr<EffectBase> inner, Callback onUpdate, Callback onFinish)
       : EffectBase(inner ? inner->GetTarget() : nullptr),
         owner_(owner),
-        inner_(inner),
+        inner_(std::move(inner)),
         onUpdate_(onUpdate),
         onFinish_(onFinish) {}
 

@@ -21,11 +21,8 @@ ParticleSystem::ParticleSystem() = default;
 
 ParticleSystem::~ParticleSystem() { TextureManager::ReleaseTexture(texture_); }
 
-void ParticleSystem::AddEffect(ParticleEffectBase* effect) {
-  if (!effect) return;
-  for (const auto& owned : effects_)
-    if (owned.get() == effect) return;
-  effects_.emplace_back(effect);
+void ParticleSystem::AddEffect(std::unique_ptr<ParticleEffectBase> effect) {
+  if (effect) effects_.push_back(std::move(effect));
 }
 
 void ParticleSystem::Stop() {

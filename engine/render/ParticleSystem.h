@@ -50,8 +50,8 @@ class ParticleSystem {
   // life span is 0, whose particles show once).
   float AlphaOf(const Particle& particle) const;
 
-  // Takes ownership; an effect already in the list (or null) is not added again.
-  void AddEffect(ParticleEffectBase* effect);
+  // Null is dropped.
+  void AddEffect(std::unique_ptr<ParticleEffectBase> effect);
   // Pauses emission (the live particles live on); Start resumes it and emits on the next update.
   void Stop();
   void Start();

@@ -112,13 +112,13 @@ void ParticleSystem::Configure(const ScriptTable& def) {
         c.SetHex(piece);
         colors.push_back(c);
       }
-      AddEffect(new ParticleEffectRandomColor(std::move(colors)));
+      AddEffect(std::make_unique<ParticleEffectRandomColor>(std::move(colors)));
     } else if (effect == L"Resize") {
       ReadTriple(resizePieces, min, max, speed);
-      AddEffect(new ParticleEffectResize(min, max, speed));
+      AddEffect(std::make_unique<ParticleEffectResize>(min, max, speed));
     } else if (effect == L"Rotate") {
       ReadTriple(rotatePieces, min, max, speed);
-      AddEffect(new ParticleEffectRotate(min, max, speed));
+      AddEffect(std::make_unique<ParticleEffectRotate>(min, max, speed));
     }
   }
 }

@@ -15,7 +15,8 @@ SceneManager::~SceneManager() {
   camera_.reset();
 }
 
-void SceneManager::AddSprite(SpriteBase* sprite, std::string name) {
+SpriteBase* SceneManager::AddSprite(std::unique_ptr<SpriteBase> owned, std::string name) {
+  SpriteBase* sprite = owned.get();
   for (const auto& existing : sprites_) {
     if (existing->GetName() == name) {
       Log(1, "Attaching a sprite with a name that already exists: %s", name.c_str());
@@ -23,11 +24,12 @@ void SceneManager::AddSprite(SpriteBase* sprite, std::string name) {
     }
   }
   if (name.empty()) name = MakeUniqueName("sprite", sprite);
-  if (!sprite) return;
+  if (!sprite) return nullptr;
   sprite->SetSerial(nextSerial_++);
   sprite->SetName(std::move(name));
-  sprites_.emplace_back(sprite);
+  sprites_.push_back(std::move(owned));
   if (sortEnabled) Sort();
+  return sprite;
 }
 
 SpriteBase* SceneManager::FindSprite(const std::string& name) const {

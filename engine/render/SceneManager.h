@@ -1,15 +1,15 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/SpriteBase.h"
 #include "engine/state/Camera.h"
 
 namespace Ostrel {
-
-class SpriteBase;
 
 // A screen's top-level sprites, kept in depth order while sorting is enabled, and its camera.
 // Sprites are added, removed and cleared on the state manager's worker while the screen is
@@ -22,8 +22,14 @@ class SceneManager {
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
 
-  // Takes ownership. An empty name becomes "sprite" plus the sprite's address; null is dropped.
-  void AddSprite(SpriteBase* sprite, std::string name);
+  // An empty name becomes "sprite" plus the sprite's address; null is dropped (and null is
+  // returned). Gives back the sprite it now holds.
+  SpriteBase* AddSprite(std::unique_ptr<SpriteBase> sprite, std::string name);
+  template <std::derived_from<SpriteBase> T>
+  T* AddSprite(std::unique_ptr<T> sprite, std::string name) {
+    T* held = sprite.get();
+    return AddSprite(std::unique_ptr<SpriteBase>(std::move(sprite)), std::move(name)) ? held : nullptr;
+  }
   // The first sprite of that name in list order; null (with a log line) when there is none.
   SpriteBase* FindSprite(const std::string& name) const;
   // Deletes the first sprite that is the given one or bears the given name.

@@ -26,11 +26,11 @@ bool SpriteBase::CompareDepth(const SpriteBase* a, const SpriteBase* b) {
   return a->serial_ < b->serial_;
 }
 
-SpriteBase* SpriteBase::AddChild(SpriteBase* child, std::string name) {
+SpriteBase* SpriteBase::AddChild(std::unique_ptr<SpriteBase> owned, std::string name) {
+  SpriteBase* child = owned.get();
   if (FindChild(name)) Log(1, "Attaching a child with a name that already exists: %s", name.c_str());
   if (name.empty()) name = MakeUniqueName("child", child);
   if (!child) return nullptr;
-  std::unique_ptr<SpriteBase> owned(child);
   child->serial_ = nextSerial_++;
   child->name_ = std::move(name);
   child->parent_ = this;
@@ -68,14 +68,11 @@ std::vector<SpriteBase*> SpriteBase::GetChildren() const {
   return list;
 }
 
-EffectBase* SpriteBase::AddEffect(EffectBase* effect) {
-  if (!effect) return nullptr;
-  if (updatingEffects_) {
-    pendingEffects_.emplace_back(effect);
-  } else {
-    effects_.emplace_back(effect);
-  }
-  return effect;
+EffectBase* SpriteBase::AddEffect(std::unique_ptr<EffectBase> effect) {
+  EffectBase* held = effect.get();
+  if (!held) return nullptr;
+  (updatingEffects_ ? pendingEffects_ : effects_).push_back(std::move(effect));
+  return held;
 }
 
 void SpriteBase::ClearEffects() { effects_.clear(); }

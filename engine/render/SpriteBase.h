@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -34,16 +35,21 @@ class SpriteBase {
   // Draws the quad from the GL client arrays the subclass has set up.
   virtual void Draw(double ms);
 
-  // Takes ownership. An empty name becomes "child" plus the child's address; a null child is
-  // not attached (and null is returned).
-  SpriteBase* AddChild(SpriteBase* child, std::string name);
+  // An empty name becomes "child" plus the child's address; a null child is not attached (and
+  // null is returned). Gives back the child it now holds.
+  SpriteBase* AddChild(std::unique_ptr<SpriteBase> child, std::string name);
+  template <std::derived_from<SpriteBase> T>
+  T* AddChild(std::unique_ptr<T> child, std::string name) {
+    T* held = child.get();
+    return AddChild(std::unique_ptr<SpriteBase>(std::move(child)), std::move(name)) ? held : nullptr;
+  }
   // The first direct child of that name in depth order, or null. Not recursive.
   SpriteBase* FindChild(const std::string& name) const;
   // Deletes the first direct child of that name; nothing when there is none.
   void RemoveChild(const std::string& name);
 
-  // Takes ownership; while the effects are being updated the effect waits for the next frame.
-  EffectBase* AddEffect(EffectBase* effect);
+  // While the effects are being updated the effect waits for the next frame; null is dropped.
+  EffectBase* AddEffect(std::unique_ptr<EffectBase> effect);
   // Deletes every effect of the effect list (effects waiting to join it stay).
   void ClearEffects();
   size_t GetEffectCount() const { return effects_.size() + pendingEffects_.size(); }

@@ -46,8 +46,7 @@ StateManager::~StateManager() {
   current_ = nullptr;
 }
 
-void StateManager::RegisterState(const std::string& name, StateBase* state) {
-  std::unique_ptr<StateBase> owned(state);
+void StateManager::RegisterState(const std::string& name, std::unique_ptr<StateBase> owned) {
   if (!owned || states_.count(name)) return;
   states_.emplace(name, std::move(owned));
 }

@@ -28,8 +28,8 @@ class StateManager : public ThreadedObject {
 
   ~StateManager() override;
 
-  // Takes ownership; a second screen under a taken name is deleted and not stored.
-  void RegisterState(const std::string& name, StateBase* state);
+  // A second screen under a taken name is deleted and not stored.
+  void RegisterState(const std::string& name, std::unique_ptr<StateBase> state);
   // Queues a switch; dropped while another switch is pending.
   void ActivateState(const std::string& name);
   // One frame on the main thread: clear, draw, swap, input, update, the screen's request.

@@ -1,5 +1,7 @@
 #include "engine/ui/InputComponent.h"
 
+#include <memory>
+
 #include "engine/input/InputManager.h"
 #include "engine/input/Keyboard.h"
 #include "engine/render/RenderCaps.h"
@@ -20,22 +22,24 @@ constexpr float kPlaceholderAlpha = 0.5f;
 InputComponent::InputComponent(const std::wstring& placeholder, const std::wstring& font, uint16_t flags)
     : placeholder_(placeholder), flags_(flags) {
   SpriteBase::SetAnchor(0, 1);
-  text_ = new TextSprite();
+  auto text = std::make_unique<TextSprite>();
+  text_ = text.get();
   text_->SetFont(font);
   text_->SetAnchor(0, 1);
   text_->hitTestable = false;
-  AddChild(text_, "text");
+  AddChild(std::move(text), "text");
   ShowPlaceholder();
   if (!placeholder_.empty()) SetSize(text_->GetWidth(), text_->GetHeight());
 
-  caret_ = new TextSprite();
+  auto caret = std::make_unique<TextSprite>();
+  caret_ = caret.get();
   caret_->SetFont(font);
   caret_->SetText(L"|");
   caret_->SpriteBase::SetPosition({0.0f, 0.0f, kCaretZ});
   caret_->SetAnchor(0, 1);
   caret_->SetVisible(false);
   caret_->hitTestable = false;
-  AddChild(caret_, "caret");
+  AddChild(std::move(caret), "caret");
 }
 
 InputComponent::~InputComponent() { ReleaseKeyboard(); }

@@ -1,12 +1,15 @@
 #include "engine/ui/TextButtonComponent.h"
 
+#include <memory>
+
 #include "engine/effects/TextScalingEffect.h"
 
 namespace Ostrel {
 
 void TextButtonComponent::Hover(float scale, Color color) {
   ClearEffects();
-  if (flags_ & kGrow) AddEffect(new TextScalingEffect(this, kHoverMs, 0.0f, GetTextScale(), scale));
+  if (flags_ & kGrow)
+    AddEffect(std::make_unique<TextScalingEffect>(this, kHoverMs, 0.0f, GetTextScale(), scale));
   if (flags_ & kRecolor) SetColor(color);
 }
 

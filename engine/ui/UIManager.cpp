@@ -35,16 +35,18 @@ ComponentBase* UIManager::Find(const std::string& name) const {
   return found != components_.end() ? found->get() : nullptr;
 }
 
-void UIManager::AddComponent(ComponentBase* component, std::string name) {
+ComponentBase* UIManager::AddComponent(std::unique_ptr<ComponentBase> owned, std::string name) {
+  ComponentBase* component = owned.get();
   if (Find(name)) Log(1, "Attaching a component with a name that already exists: %s", name.c_str());
   if (name.empty()) name = MakeUniqueName("component", component);
-  if (!component) return;
+  if (!component) return nullptr;
   if (SpriteBase* sprite = component->GetSprite()) {
     sprite->SetSerial(nextSerial_++);
     sprite->SetName(std::move(name));
   }
-  components_.emplace_back(component);
+  components_.push_back(std::move(owned));
   Sort();
+  return component;
 }
 
 ComponentBase* UIManager::FindComponent(const std::string& name) const {

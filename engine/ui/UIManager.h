@@ -1,15 +1,15 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ui/ComponentBase.h"
 #include "engine/ui/PickResult.h"
 
 namespace Ostrel {
-
-class ComponentBase;
 
 // A screen's UI components in draw order (their sprites' z, then order of attachment), drawn in
 // pixels over the scene with the origin at the window centre and y up. Components are added and
@@ -23,9 +23,16 @@ class UIManager {
   UIManager(const UIManager&) = delete;
   UIManager& operator=(const UIManager&) = delete;
 
-  // Takes ownership and sorts at once. An empty name becomes "component" plus the component's
-  // address; a name already in use is logged and kept; a null component is not added.
-  void AddComponent(ComponentBase* component, std::string name);
+  // Sorts at once. An empty name becomes "component" plus the component's address; a name
+  // already in use is logged and kept; a null component is not added (and null is returned).
+  // Gives back the component it now holds.
+  ComponentBase* AddComponent(std::unique_ptr<ComponentBase> component, std::string name);
+  template <std::derived_from<ComponentBase> T>
+  T* AddComponent(std::unique_ptr<T> component, std::string name) {
+    T* held = component.get();
+    return AddComponent(std::unique_ptr<ComponentBase>(std::move(component)), std::move(name)) ? held
+                                                                                               : nullptr;
+  }
   // The first component in draw order whose sprite bears the name; logs and gives null when none.
   ComponentBase* FindComponent(const std::string& name) const;
   // Deletes the first component of that name; nothing when there is none.

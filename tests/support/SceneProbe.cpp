@@ -45,8 +45,9 @@ std::string Hex(uint32_t rgb) {
 
 }  // namespace
 
-Ostrel::ColorSprite* ColorBox(float x, float y, float z, float width, float height, Ostrel::Color color) {
-  auto* box = new Ostrel::ColorSprite();
+std::unique_ptr<Ostrel::ColorSprite> ColorBox(float x, float y, float z, float width, float height,
+                                              Ostrel::Color color) {
+  auto box = std::make_unique<Ostrel::ColorSprite>();
   box->SetSize(width, height);
   box->SetPosition({x, y, z});
   box->SetColor(color);
@@ -123,8 +124,9 @@ bool RunSceneProbe(const std::string& name, std::function<void(Ostrel::SceneMana
   size_t stepsRun = 0;
   const size_t stepCount = steps.size();
   kernel.onStartup = [&] {
-    probe = new ProbeScreen(std::move(build), std::move(steps), name);
-    Ostrel::StateManager::GetInstance()->RegisterState("probe", probe);
+    auto ownedProbe = std::make_unique<ProbeScreen>(std::move(build), std::move(steps), name);
+    probe = ownedProbe.get();
+    Ostrel::StateManager::GetInstance()->RegisterState("probe", std::move(ownedProbe));
     Ostrel::StateManager::GetInstance()->ActivateState("probe");
   };
   kernel.onFrame = [] { Ostrel::TextureManager::GetInstance()->ProcessUploads(); };

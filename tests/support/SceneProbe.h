@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace Testing {
 constexpr uint32_t kBackground = 0x1A1A1A;
 
 // A box of one colour, width x height, centred at (x, y) at depth z.
-Ostrel::ColorSprite* ColorBox(float x, float y, float z, float width, float height, Ostrel::Color color);
+std::unique_ptr<Ostrel::ColorSprite> ColorBox(float x, float y, float z, float width, float height,
+                                              Ostrel::Color color);
 
 // A screen whose scene a test builds and then draws and reads back, frame by frame.
 class ProbeScreen : public Ostrel::StateBase {

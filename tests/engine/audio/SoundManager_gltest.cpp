@@ -71,8 +71,9 @@ TEST(SoundWindow, SoundAndMusicPlayWhileFramesAreDrawn) {
   int frames = 0, framesWithMusic = 0;
   kernel.onStartup = [&] {
     soundReady = SoundManager::GetInstance()->Init();  // the kernel may have done it already
-    screen = new NoisyScreen();
-    StateManager::GetInstance()->RegisterState("noisy", screen);
+    auto ownedScreen = std::make_unique<NoisyScreen>();
+    screen = ownedScreen.get();
+    StateManager::GetInstance()->RegisterState("noisy", std::move(ownedScreen));
     StateManager::GetInstance()->ActivateState("noisy");
   };
   kernel.onShutdown = [&] {

@@ -25,15 +25,16 @@ TEST(EffectsOnScreen, FadeSlideAndScaleAtChosenTimes) {
   Testing::FakeClock clock(kStart);
   Testing::RenderScratch scratch(true);
   auto build = [](SceneManager* scene) {
-    ColorSprite* fading = ColorBox(-300, 0, 0, 100, 100, {1, 1, 1, 1});
-    fading->AddEffect(new FadeEffect(fading, 1000, 0, 0, 1));
-    scene->AddSprite(fading, "fading");
-    ColorSprite* sliding = ColorBox(0, 0, 0, 40, 40, Color::Red());
-    sliding->AddEffect(new SlideEffect(sliding, {-100, -200, 0}, {100, -200, 0}, 1000, 0));
-    scene->AddSprite(sliding, "sliding");
-    ColorSprite* growing = ColorBox(300, 0, 0, 20, 20, {0, 1, 0, 1});
-    growing->AddEffect(new ScaleEffect(growing, 1, 1, 4, 4, 1000, 0));
-    scene->AddSprite(growing, "growing");
+    auto fading = ColorBox(-300, 0, 0, 100, 100, {1, 1, 1, 1});
+    fading->AddEffect(std::make_unique<FadeEffect>(fading.get(), 1000, 0, 0, 1));
+    scene->AddSprite(std::move(fading), "fading");
+    auto sliding = ColorBox(0, 0, 0, 40, 40, Color::Red());
+    sliding->AddEffect(
+        std::make_unique<SlideEffect>(sliding.get(), Vector3{-100, -200, 0}, Vector3{100, -200, 0}, 1000, 0));
+    scene->AddSprite(std::move(sliding), "sliding");
+    auto growing = ColorBox(300, 0, 0, 20, 20, {0, 1, 0, 1});
+    growing->AddEffect(std::make_unique<ScaleEffect>(growing.get(), 1, 1, 4, 4, 1000, 0));
+    scene->AddSprite(std::move(growing), "growing");
   };
   auto at = [&clock](uint32_t ms) {
     return [&clock, ms](ProbeScreen& p) {

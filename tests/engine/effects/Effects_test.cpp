@@ -59,7 +59,7 @@ class TextEffectsTest : public EffectsTest {
 
 TEST_F(EffectsTest, FadeWaitsForItsDelayThenRunsAndIsRemovedAfterItsEnd) {
   ColorSprite s;
-  s.AddEffect(new FadeEffect(&s, 1000, 500, 0, 1));
+  s.AddEffect(std::make_unique<FadeEffect>(&s, 1000, 500, 0, 1));
   EXPECT_EQ(s.GetColor(0).a, 0.0f) << "the start value is applied at once";
   struct Step {
     uint32_t ms;
@@ -77,7 +77,7 @@ TEST_F(EffectsTest, FadeWaitsForItsDelayThenRunsAndIsRemovedAfterItsEnd) {
 TEST_F(EffectsTest, SlideSizeAndScaleFollowTheirTweens) {
   SpriteGroup slid;
   slid.z = 7;
-  slid.AddEffect(new SlideEffect(&slid, {10, 20, 1}, {110, -20, 3}, 1000, 0));
+  slid.AddEffect(std::make_unique<SlideEffect>(&slid, Vector3{10, 20, 1}, Vector3{110, -20, 3}, 1000, 0));
   EXPECT_EQ(slid.x, 10);
   EXPECT_EQ(slid.y, 20);
   At(slid, 250);
@@ -90,7 +90,7 @@ TEST_F(EffectsTest, SlideSizeAndScaleFollowTheirTweens) {
 
   Restart();
   SpriteGroup sized;
-  sized.AddEffect(new SizeEffect(&sized, 10, 20, 30, 40, 1000, 0));
+  sized.AddEffect(std::make_unique<SizeEffect>(&sized, 10, 20, 30, 40, 1000, 0));
   EXPECT_EQ(sized.GetWidth(), 10);
   At(sized, 500);
   EXPECT_FLOAT_EQ(sized.GetWidth(), 20);
@@ -100,7 +100,7 @@ TEST_F(EffectsTest, SlideSizeAndScaleFollowTheirTweens) {
   Restart();
   SpriteGroup scaled;
   scaled.SetSize(10, 20);
-  scaled.AddEffect(new ScaleEffect(&scaled, 0.5f, 1, 2, 3, 1000, 0));
+  scaled.AddEffect(std::make_unique<ScaleEffect>(&scaled, 0.5f, 1, 2, 3, 1000, 0));
   EXPECT_EQ(scaled.GetWidth(), 5);
   EXPECT_EQ(scaled.GetHeight(), 20);
   At(scaled, 500);
@@ -114,7 +114,7 @@ TEST_F(EffectsTest, SlideSizeAndScaleFollowTheirTweens) {
 
 TEST_F(EffectsTest, ATweenOfNoDurationEndsOneMillisecondAfterItsStart) {
   SpriteGroup s;
-  s.AddEffect(new SlideEffect(&s, {0, 0, 0}, {100, 0, 0}, 0, 0));
+  s.AddEffect(std::make_unique<SlideEffect>(&s, Vector3{0, 0, 0}, Vector3{100, 0, 0}, 0, 0));
   At(s, 0);
   EXPECT_EQ(s.x, 0);
   At(s, 1);
@@ -127,7 +127,7 @@ TEST_F(EffectsTest, ATweenOfNoDurationEndsOneMillisecondAfterItsStart) {
 TEST_F(EffectsTest, SpinnerWaitsBeforeEveryTurnAndEndsEachAtZero) {
   SpriteGroup s;
   s.rotation = 45;
-  s.AddEffect(new SpinnerEffect(&s, 1000, 200));
+  s.AddEffect(std::make_unique<SpinnerEffect>(&s, 1000, 200));
   EXPECT_EQ(s.rotation, 0);
   At(s, 100);
   EXPECT_EQ(s.rotation, 0);
@@ -150,7 +150,7 @@ TEST_F(EffectsTest, SwingDiesOutByItsDecayAndPutsTheSpriteBack) {
     Restart();
     SpriteGroup s;
     s.SetPosition({5, 6, 2});
-    s.AddEffect(new SwingEffect(&s, 0, 1, 0, horizontal, 100, 48));
+    s.AddEffect(std::make_unique<SwingEffect>(&s, 0, 1, 0, horizontal, 100, 48));
     At(s, 50);  // a quarter cycle: the full amplitude
     EXPECT_FLOAT_EQ(horizontal ? s.x : s.y, (horizontal ? 5 : 6) + 48.0f);
     EXPECT_EQ(horizontal ? s.y : s.x, horizontal ? 6 : 5);
@@ -167,8 +167,8 @@ TEST_F(EffectsTest, PulseOrSwingClearedEarlyRestoresTheSprite) {
   SpriteGroup s;
   s.SetSize(20, 10);
   s.SetPosition({1, 2, 0});
-  s.AddEffect(new PulseEffect(&s, 0, 0, 0, 100, 10));
-  s.AddEffect(new SwingEffect(&s, 0, 0, 0, false, 100, 10));
+  s.AddEffect(std::make_unique<PulseEffect>(&s, 0, 0, 0, 100, 10));
+  s.AddEffect(std::make_unique<SwingEffect>(&s, 0, 0, 0, false, 100, 10));
   At(s, 50);
   EXPECT_FLOAT_EQ(s.GetWidth(), 30);
   EXPECT_FLOAT_EQ(s.GetHeight(), 20);
@@ -201,7 +201,9 @@ struct Owner {
   void Step(DelegatedEffect<Owner>*) { ++updates; }
   void Done(DelegatedEffect<Owner>* effect) {
     ++finishes;
-    if (sprite) sprite->AddEffect(new SlideEffect(sprite, {100, 0, 0}, {100, 100, 0}, 1000, 0));
+    if (sprite)
+      sprite->AddEffect(
+          std::make_unique<SlideEffect>(sprite, Vector3{100, 0, 0}, Vector3{100, 100, 0}, 1000, 0));
     inner = effect->GetInner();
   }
   int updates = 0;
@@ -216,8 +218,9 @@ TEST_F(EffectsTest, DelegatedEffectCallsBackOnEveryUpdateAndOnceAtTheEnd) {
   SpriteGroup s;
   Owner owner;
   owner.sprite = &s;
-  s.AddEffect(new DelegatedEffect<Owner>(&owner, new SlideEffect(&s, {0, 0, 0}, {100, 0, 0}, 100, 0),
-                                         &Owner::Step, &Owner::Done));
+  s.AddEffect(std::make_unique<DelegatedEffect<Owner>>(
+      &owner, std::make_unique<SlideEffect>(&s, Vector3{0, 0, 0}, Vector3{100, 0, 0}, 100, 0), &Owner::Step,
+      &Owner::Done));
   At(s, 50);
   EXPECT_EQ(owner.updates, 1);
   EXPECT_EQ(owner.finishes, 0);
@@ -236,8 +239,9 @@ TEST_F(EffectsTest, DelegatedEffectCallsBackOnEveryUpdateAndOnceAtTheEnd) {
 
   // No callbacks: just the inner effect.
   SpriteGroup quiet;
-  quiet.AddEffect(new DelegatedEffect<Owner>(nullptr, new SlideEffect(&quiet, {0, 0, 0}, {8, 0, 0}, 100, 0),
-                                             nullptr, nullptr));
+  quiet.AddEffect(std::make_unique<DelegatedEffect<Owner>>(
+      nullptr, std::make_unique<SlideEffect>(&quiet, Vector3{0, 0, 0}, Vector3{8, 0, 0}, 100, 0), nullptr,
+      nullptr));
   At(quiet, 2000);
   EXPECT_EQ(quiet.x, 8);
   At(quiet, 2001);
@@ -246,7 +250,7 @@ TEST_F(EffectsTest, DelegatedEffectCallsBackOnEveryUpdateAndOnceAtTheEnd) {
 
 TEST_F(TextEffectsTest, TypewriterRevealsOneGlyphPerStep) {
   text_.SetText(L"abcdefghij");
-  text_.AddEffect(new TypewriterEffect(&text_, 1000, 0));
+  text_.AddEffect(std::make_unique<TypewriterEffect>(&text_, 1000, 0));
   EXPECT_EQ(Shown(), 0u);
   struct Step {
     uint32_t ms;
@@ -261,7 +265,7 @@ TEST_F(TextEffectsTest, TypewriterRevealsOneGlyphPerStep) {
 
   // A text laid out shorter while it runs: only the glyphs there are are touched.
   text_.SetText(L"abcdefghij");
-  text_.AddEffect(new TypewriterEffect(&text_, 1000, 0));
+  text_.AddEffect(std::make_unique<TypewriterEffect>(&text_, 1000, 0));
   text_.SetText(L"ab");
   At(text_, 3000);
   EXPECT_EQ(Shown(), 2u);
@@ -269,8 +273,8 @@ TEST_F(TextEffectsTest, TypewriterRevealsOneGlyphPerStep) {
 
 TEST_F(TextEffectsTest, TextScaleAndTextAlphaFollowTheirTweens) {
   text_.SetText(L"ab");
-  text_.AddEffect(new TextScalingEffect(&text_, 1000, 0, 1, 2));
-  text_.AddEffect(new TextFadeEffect(&text_, 1000, 0, 1, 0));
+  text_.AddEffect(std::make_unique<TextScalingEffect>(&text_, 1000, 0, 1, 2));
+  text_.AddEffect(std::make_unique<TextFadeEffect>(&text_, 1000, 0, 1, 0));
   At(text_, 500);
   EXPECT_FLOAT_EQ(text_.GetTextScale(), 1.5f);
   EXPECT_FLOAT_EQ(text_.GetGlyph(0)->GetWidth(), 12);

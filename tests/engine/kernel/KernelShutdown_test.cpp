@@ -44,7 +44,7 @@ TEST(KernelShutdown, ClosingWhileAScreenIsEnteredWaitsForItAndDeletesScreensFirs
   std::atomic<int> entered{0};
   Testing::TestKernel kernel;
   kernel.Initialize();
-  StateManager::GetInstance()->RegisterState("game", new SlowScreen(&entered));
+  StateManager::GetInstance()->RegisterState("game", std::make_unique<SlowScreen>(&entered));
   StateManager::GetInstance()->ActivateState("game");
   while (!SlowScreen::started) std::this_thread::sleep_for(1ms);
   kernel.Shutdown();

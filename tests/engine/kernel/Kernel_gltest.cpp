@@ -47,8 +47,9 @@ TEST(KernelWindow, RunsFramesOfTheCurrentScreenUntilAScreenQuits) {
   int framesAtShutdown = 0;
   kernel.onStartup = [&] {
     kernel.GetInput()->BindKey(38, "jump");
-    probe = new ProbeScreen();
-    StateManager::GetInstance()->RegisterState("probe", probe);
+    auto ownedProbe = std::make_unique<ProbeScreen>();
+    probe = ownedProbe.get();
+    StateManager::GetInstance()->RegisterState("probe", std::move(ownedProbe));
     StateManager::GetInstance()->ActivateState("probe");
   };
   kernel.onShutdown = [&] {

@@ -18,8 +18,8 @@ using Testing::ProbeScreen;
 
 namespace {
 
-TextureSprite* Block(const wchar_t* id, float x, float y) {
-  auto* block = new TextureSprite();
+std::unique_ptr<TextureSprite> Block(const wchar_t* id, float x, float y) {
+  auto block = std::make_unique<TextureSprite>();
   TextureParams params;
   block->SetSprite(L"PD_BLOCKS", id, params, true);
   block->SetPosition({x, y, 0});
@@ -47,17 +47,18 @@ TEST(GeneratedScene, BlocksCharacterAndHeadingFromTheGeneratedData) {
     scene->AddSprite(Block(L"ID_STANDARD", -96, -64), "crate");
     scene->AddSprite(Block(L"ID_STAR", -32, -64), "star");
     scene->AddSprite(Block(L"ID_BOMB", 32, -64), "bomb");
-    auto* dob = new AnimationSprite();
+    auto dob = std::make_unique<AnimationSprite>();
     TextureParams params;
     dob->SetSprite(L"PD_C_DOB_ANIMATED", L"ID_RUN_RIGHT", params, true);
     dob->SetPosition({0, 32, 1});
     dob->Play(AnimationSprite::kLoop);
-    scene->AddSprite(dob, "dob");
-    auto* heading = new TextSprite();
+    scene->AddSprite(std::move(dob), "dob");
+    auto ownedHeading = std::make_unique<TextSprite>();
+    TextSprite* heading = ownedHeading.get();
     heading->SetFont(L"PD_Heading_Font");
     heading->SetText(L"Plonkety Dobs");
     heading->SetPosition({0, 200, 2});
-    scene->AddSprite(heading, "heading");
+    scene->AddSprite(std::move(ownedHeading), "heading");
   };
   auto check = [](ProbeScreen& p) {
     p.DrawScene();

@@ -146,9 +146,10 @@ TEST_F(ParticleDrawTest, UnderAParentTheParticlesStayInTheWorldWhereTheyWereEmit
 
   SpriteGroup parent;
   parent.SetPosition({50, 30, 0});
-  auto* emitter = new ParticleSprite();
+  auto ownedEmitter = std::make_unique<ParticleSprite>();
+  ParticleSprite* emitter = ownedEmitter.get();
   emitter->SpriteBase::SetPosition({10, 10, 0});
-  parent.AddChild(emitter, "smoke");
+  parent.AddChild(std::move(ownedEmitter), "smoke");
   ParticleSystem& s = *emitter->GetSystem();
   s.Load(L"pt_world");
   s.generationTimer = 0.0;
@@ -225,8 +226,9 @@ TEST_F(ParticleDrawTest, InTheUiTheParticlesAreSeenThroughTheCurrentCamera) {
   g_CurrentCamera = &holder;
   SpriteGroup component;
   component.SetPosition({-40, 20, 0});
-  auto* emitter = new ParticleSprite();
-  component.AddChild(emitter, "smoke");
+  auto ownedEmitter = std::make_unique<ParticleSprite>();
+  ParticleSprite* emitter = ownedEmitter.get();
+  component.AddChild(std::move(ownedEmitter), "smoke");
   emitter->GetSystem()->Load(L"pt_ui");
   for (int i = 0; i < 2; ++i) {
     Frame([&] {

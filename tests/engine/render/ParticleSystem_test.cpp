@@ -77,8 +77,9 @@ TEST(ParticleSystem, ANonLoopingBurstAgesDiesAndSwitchesTheSystemOff) {
   s.maxParticles = 5;
   s.generationRate = 5;
   s.lifeSpan = 100.0f;
-  auto* counter = new CountingEffect();
-  s.AddEffect(counter);
+  auto ownedCounter = std::make_unique<CountingEffect>();
+  CountingEffect* counter = ownedCounter.get();
+  s.AddEffect(std::move(ownedCounter));
 
   sprite.Update(16.0);
   ASSERT_EQ(s.GetParticles().size(), 5u);
@@ -218,9 +219,9 @@ TEST(ParticleSystem, AgeingMovesFadesAndRetiresToThePool) {
   s.lifeSpan = 1000.0f;
   s.velocity = {0.5f, -0.25f, 0.0f};
   s.acceleration = {0.0f, 0.001f, 0.0f};
-  auto* counter = new CountingEffect();
-  s.AddEffect(counter);
-  s.AddEffect(counter);  // already there: not added twice
+  auto ownedCounter = std::make_unique<CountingEffect>();
+  CountingEffect* counter = ownedCounter.get();
+  s.AddEffect(std::move(ownedCounter));
   s.AddEffect(nullptr);
   EXPECT_EQ(s.GetEffects().size(), 1u);
   s.Emit();
@@ -269,7 +270,7 @@ TEST(ParticleEffects, ResizeStartsSmallAndGrowsToTheEmitterSize) {
   FixedRandom random({0, 0, 0, 0, 0, 0, kHalf});
   ParticleSystem s;
   s.lifeSpan = 10000.0f;
-  s.AddEffect(new ParticleEffectResize(2.0f, 4.0f, 10.0f));
+  s.AddEffect(std::make_unique<ParticleEffectResize>(2.0f, 4.0f, 10.0f));
   s.Emit();
   Particle& p = *s.GetParticles()[0];
   EXPECT_NEAR(p.width, 3.0f, 1e-3);
@@ -285,7 +286,7 @@ TEST(ParticleEffects, RotateSetsAStartAngleAndTurns) {
   FixedRandom random({0, 0, 0, 0, 0, 0, 32767});
   ParticleSystem s;
   s.lifeSpan = 10000.0f;
-  s.AddEffect(new ParticleEffectRotate(-90.0f, 90.0f, 50.0f));
+  s.AddEffect(std::make_unique<ParticleEffectRotate>(-90.0f, 90.0f, 50.0f));
   s.Emit();
   Particle& p = *s.GetParticles()[0];
   EXPECT_FLOAT_EQ(p.angle, 90.0f);
@@ -306,7 +307,7 @@ TEST(ParticleEffects, RandomColorPicksAnEntryAndRIsOneTakesTheLast) {
         Case{32767, {red, yellow, black}, black}, Case{12345, {yellow}, yellow}, Case{0, {}, white}}) {
     FixedRandom random({0, 0, 0, 0, 0, 0, c.raw});
     ParticleSystem s;
-    s.AddEffect(new ParticleEffectRandomColor(c.colors));
+    s.AddEffect(std::make_unique<ParticleEffectRandomColor>(c.colors));
     s.Emit();
     const Color got = s.GetParticles()[0]->color;
     EXPECT_EQ(got.r, c.expected.r);

@@ -37,10 +37,10 @@ TEST(SceneManager, RendersInDepthOrderOrInOrderOfAddingWhenSortingIsOff) {
     std::vector<std::string> rendered;
     SceneManager scene;
     scene.sortEnabled = sorted;
-    scene.AddSprite(new RecordingSprite(&rendered, 2), "two");
-    scene.AddSprite(new RecordingSprite(&rendered, 0), "zero");
-    scene.AddSprite(new RecordingSprite(&rendered, 1), "one");
-    scene.AddSprite(new RecordingSprite(&rendered, 1), "one-later");
+    scene.AddSprite(std::make_unique<RecordingSprite>(&rendered, 2), "two");
+    scene.AddSprite(std::make_unique<RecordingSprite>(&rendered, 0), "zero");
+    scene.AddSprite(std::make_unique<RecordingSprite>(&rendered, 1), "one");
+    scene.AddSprite(std::make_unique<RecordingSprite>(&rendered, 1), "one-later");
     scene.Render(16);
     if (sorted) {
       EXPECT_EQ(rendered, (std::vector<std::string>{"zero", "one", "one-later", "two"}));
@@ -53,11 +53,12 @@ TEST(SceneManager, RendersInDepthOrderOrInOrderOfAddingWhenSortingIsOff) {
 TEST(SceneManager, SerialsOutliveClearSoLaterSpritesSortAfterEarlierOnes) {
   std::vector<std::string> rendered;
   SceneManager scene;
-  scene.AddSprite(new RecordingSprite(&rendered, 0), "gone");
+  scene.AddSprite(std::make_unique<RecordingSprite>(&rendered, 0), "gone");
   scene.Clear();
   EXPECT_TRUE(scene.GetSprites().empty());
-  SpriteBase* a = new RecordingSprite(&rendered, 0);
-  scene.AddSprite(a, "a");
+  auto ownedA = std::make_unique<RecordingSprite>(&rendered, 0);
+  SpriteBase* a = ownedA.get();
+  scene.AddSprite(std::move(ownedA), "a");
   EXPECT_EQ(a->GetSerial(), 1u);
   EXPECT_EQ(a->GetParent(), nullptr);
 }
@@ -67,14 +68,17 @@ TEST(SceneManager, NamesLookUpsAndRemoval) {
   std::vector<std::string> rendered;
   int deleted = 0;
   SceneManager scene;
-  SpriteBase* unnamed = new RecordingSprite(&rendered, 0, &deleted);
-  scene.AddSprite(unnamed, "");
+  auto ownedUnnamed = std::make_unique<RecordingSprite>(&rendered, 0, &deleted);
+  SpriteBase* unnamed = ownedUnnamed.get();
+  scene.AddSprite(std::move(ownedUnnamed), "");
   EXPECT_TRUE(std::regex_match(unnamed->GetName(), std::regex("sprite[0-9A-F]{16}"))) << unnamed->GetName();
 
-  SpriteBase* later = new RecordingSprite(&rendered, 5, &deleted);
-  SpriteBase* lower = new RecordingSprite(&rendered, 1, &deleted);
-  scene.AddSprite(later, "twin");
-  scene.AddSprite(lower, "twin");
+  auto ownedLater = std::make_unique<RecordingSprite>(&rendered, 5, &deleted);
+  SpriteBase* later = ownedLater.get();
+  auto ownedLower = std::make_unique<RecordingSprite>(&rendered, 1, &deleted);
+  SpriteBase* lower = ownedLower.get();
+  scene.AddSprite(std::move(ownedLater), "twin");
+  scene.AddSprite(std::move(ownedLower), "twin");
   EXPECT_TRUE(log.Contains("(ERROR) Attaching a sprite with a name that already exists: twin\r\n"));
   EXPECT_EQ(scene.FindSprite("twin"), lower);  // first in depth order
   scene.RemoveSprite("twin", nullptr);
@@ -96,11 +100,13 @@ TEST(SceneManager, NamesLookUpsAndRemoval) {
 TEST(SceneManager, HiddenSpriteIsUpdatedButNotRendered) {
   std::vector<std::string> rendered;
   SceneManager scene;
-  auto* hidden = new RecordingSprite(&rendered, 0);
+  auto ownedHidden = std::make_unique<RecordingSprite>(&rendered, 0);
+  RecordingSprite* hidden = ownedHidden.get();
   hidden->SetVisible(false);
-  auto* shown = new RecordingSprite(&rendered, 0);
-  scene.AddSprite(hidden, "hidden");
-  scene.AddSprite(shown, "shown");
+  auto ownedShown = std::make_unique<RecordingSprite>(&rendered, 0);
+  RecordingSprite* shown = ownedShown.get();
+  scene.AddSprite(std::move(ownedHidden), "hidden");
+  scene.AddSprite(std::move(ownedShown), "shown");
   scene.Update(16);
   scene.Render(16);
   EXPECT_EQ(hidden->updates, 1);
@@ -113,8 +119,8 @@ TEST(SceneManager, DestructorDeletesEverySprite) {
   int deleted = 0;
   {
     SceneManager scene;
-    scene.AddSprite(new RecordingSprite(&rendered, 0, &deleted), "a");
-    scene.AddSprite(new RecordingSprite(&rendered, 0, &deleted), "b");
+    scene.AddSprite(std::make_unique<RecordingSprite>(&rendered, 0, &deleted), "a");
+    scene.AddSprite(std::make_unique<RecordingSprite>(&rendered, 0, &deleted), "b");
     ASSERT_NE(scene.GetCamera(), nullptr);
   }
   EXPECT_EQ(deleted, 2);

@@ -20,8 +20,8 @@ std::vector<std::string> Names(const std::vector<SpriteBase*>& list) {
   return names;
 }
 
-SpriteBase* At(float z) {
-  auto* s = new SpriteGroup();
+std::unique_ptr<SpriteBase> At(float z) {
+  auto s = std::make_unique<SpriteGroup>();
   s->z = z;
   return s;
 }
@@ -123,7 +123,7 @@ TEST(SpriteTree, ANewZCountsOnlyAfterTheNextAttachOrRemove) {
 TEST(SpriteTree, NamesFindAndRemove) {
   Testing::LogCapture log;
   SpriteGroup parent;
-  SpriteBase* unnamed = parent.AddChild(new SpriteGroup(), "");
+  SpriteBase* unnamed = parent.AddChild(std::make_unique<SpriteGroup>(), "");
   const std::string name = unnamed->GetName();
   EXPECT_TRUE(std::regex_match(name, std::regex("child[0-9A-F]{16}"))) << name;
   EXPECT_EQ(name, MakeUniqueName("child", unnamed));
@@ -148,10 +148,11 @@ TEST(SpriteTree, NamesFindAndRemove) {
 
 TEST(SpriteTree, RemovedChildLeavesTheDrawListsAtOnce) {
   SpriteGroup parent;
-  auto* child = new ColorSprite();
+  auto ownedChild = std::make_unique<ColorSprite>();
+  ColorSprite* child = ownedChild.get();
   child->SetSize(10, 10);
   parent.SetSize(4, 4);
-  parent.AddChild(child, "child");
+  parent.AddChild(std::move(ownedChild), "child");
   parent.Update(0);
   ASSERT_EQ(parent.HitTest({0, 0, 0}, 4, 4), child);
   parent.RemoveChild("child");
@@ -163,18 +164,21 @@ TEST(SpriteTree, HitTest) {
   SpriteGroup root;
   root.SetPosition({100, 50, 0});
   root.SetSize(20, 10);  // centred: 90..110, 45..55
-  auto* front = new ColorSprite();
+  auto ownedFront = std::make_unique<ColorSprite>();
+  ColorSprite* front = ownedFront.get();
   front->SetSize(10, 10);
   front->SetPosition({30, 0, 1});  // 125..135 around the root
-  auto* behind = new ColorSprite();
+  auto ownedBehind = std::make_unique<ColorSprite>();
+  ColorSprite* behind = ownedBehind.get();
   behind->SetSize(100, 100);
   behind->SetPosition({0, 0, -1});
-  auto* grandchild = new ColorSprite();
+  auto ownedGrandchild = std::make_unique<ColorSprite>();
+  ColorSprite* grandchild = ownedGrandchild.get();
   grandchild->SetSize(4, 4);
   grandchild->SetPosition({20, 0, 2});
-  front->AddChild(grandchild, "grandchild");
-  root.AddChild(front, "front");
-  root.AddChild(behind, "behind");
+  front->AddChild(std::move(ownedGrandchild), "grandchild");
+  root.AddChild(std::move(ownedFront), "front");
+  root.AddChild(std::move(ownedBehind), "behind");
   root.Update(0);
 
   const Vector3 origin{0, 0, 0};
@@ -200,11 +204,12 @@ TEST(SpriteTree, HitTest) {
 TEST(SpriteTree, UpdateRunsEffectsVelocityAndEveryChild) {
   int updates = 0, deleted = 0, childUpdates = 0;
   SpriteGroup root;
-  auto* hidden = new SpriteGroup();
+  auto ownedHidden = std::make_unique<SpriteGroup>();
+  SpriteGroup* hidden = ownedHidden.get();
   hidden->SetVisible(false);
-  hidden->AddEffect(new CountingEffect(&childUpdates, nullptr, 100));
-  root.AddChild(hidden, "hidden");
-  root.AddEffect(new CountingEffect(&updates, &deleted, 2));
+  hidden->AddEffect(std::make_unique<CountingEffect>(&childUpdates, nullptr, 100));
+  root.AddChild(std::move(ownedHidden), "hidden");
+  root.AddEffect(std::make_unique<CountingEffect>(&updates, &deleted, 2));
   root.velocityX = 0.5f;
   root.velocityY = -0.25f;
 
@@ -226,8 +231,8 @@ TEST(SpriteTree, EffectAddedDuringTheEffectWalkStartsNextFrame) {
   int outer = 0, inner = 0;
   SpriteGroup sprite;
   bool added = false;
-  sprite.AddEffect(new CountingEffect(&outer, nullptr, 10, [&] {
-    if (!added) sprite.AddEffect(new CountingEffect(&inner, nullptr, 10));
+  sprite.AddEffect(std::make_unique<CountingEffect>(&outer, nullptr, 10, [&] {
+    if (!added) sprite.AddEffect(std::make_unique<CountingEffect>(&inner, nullptr, 10));
     added = true;
   }));
   sprite.Update(16);
@@ -242,14 +247,14 @@ TEST(SpriteTree, ClearEffectsAndDestructionDeleteEffects) {
   int updates = 0, deleted = 0;
   {
     SpriteGroup sprite;
-    sprite.AddEffect(new CountingEffect(&updates, &deleted, 10));
-    sprite.AddEffect(new CountingEffect(&updates, &deleted, 10));
+    sprite.AddEffect(std::make_unique<CountingEffect>(&updates, &deleted, 10));
+    sprite.AddEffect(std::make_unique<CountingEffect>(&updates, &deleted, 10));
     sprite.ClearEffects();
     EXPECT_EQ(deleted, 2);
-    auto* child = new SpriteGroup();
-    child->AddEffect(new CountingEffect(&updates, &deleted, 10));
-    sprite.AddChild(child, "child");
-    sprite.AddEffect(new CountingEffect(&updates, &deleted, 10));
+    auto child = std::make_unique<SpriteGroup>();
+    child->AddEffect(std::make_unique<CountingEffect>(&updates, &deleted, 10));
+    sprite.AddChild(std::move(child), "child");
+    sprite.AddEffect(std::make_unique<CountingEffect>(&updates, &deleted, 10));
   }
   EXPECT_EQ(deleted, 4);
   EXPECT_EQ(updates, 0);

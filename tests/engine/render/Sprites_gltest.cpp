@@ -29,27 +29,27 @@ uint32_t Quadrants(int x, int y) {
 
 TEST(SpritesOnScreen, ChildrenDrawBehindAndInFrontByDepthInsideTheirParentsTransform) {
   auto build = [](SceneManager* scene) {
-    ColorSprite* parent = ColorBox(0, 0, 0, 200, 200, Color::Red());
+    auto parent = ColorBox(0, 0, 0, 200, 200, Color::Red());
     // Behind: shows only left and right of the parent.
     parent->AddChild(ColorBox(0, 0, -1, 300, 100, {0, 1, 0, 1}), "behind");
     parent->AddChild(ColorBox(50, 50, 1, 50, 50, {0, 0, 1, 1}), "front");
     parent->AddChild(ColorBox(-50, -50, 0, 40, 40, {0, 0, 1, 1}), "first");  // equal z: attachment order
     parent->AddChild(ColorBox(-40, -40, 0, 40, 40, {1, 1, 0, 1}), "second");
-    scene->AddSprite(parent, "parent");
+    scene->AddSprite(std::move(parent), "parent");
 
-    auto* scaled = new SpriteGroup();
+    auto scaled = std::make_unique<SpriteGroup>();
     scaled->scaleX = scaled->scaleY = 2;
     scaled->AddChild(ColorBox(100, -150, 0, 10, 10, Color::Yellow()), "far");
-    scene->AddSprite(scaled, "scaled");
+    scene->AddSprite(std::move(scaled), "scaled");
 
-    ColorSprite* hidden = ColorBox(-300, 200, 5, 50, 50, {1, 1, 1, 1});
+    auto hidden = ColorBox(-300, 200, 5, 50, 50, {1, 1, 1, 1});
     hidden->SetVisible(false);
-    scene->AddSprite(hidden, "hidden");
+    scene->AddSprite(std::move(hidden), "hidden");
 
-    ColorSprite* corners = ColorBox(300, 200, 0, 100, 100, Color::Black());
+    auto corners = ColorBox(300, 200, 0, 100, 100, Color::Black());
     corners->SetTopLeftColor(Color::Red());
     corners->SetBottomRightColor({0, 0, 1, 1});
-    scene->AddSprite(corners, "corners");
+    scene->AddSprite(std::move(corners), "corners");
   };
   auto check = [](ProbeScreen& p) {
     p.DrawScene();
@@ -78,28 +78,28 @@ TEST(SpritesOnScreen, TexturedSpritesShowFramesMirroredAndTiled) {
     TextureParams params;
     params.filter = 0;
     auto make = [&](float x, float y, float w, float h, const wchar_t* sprite) {
-      auto* s = new TextureSprite();
+      auto s = std::make_unique<TextureSprite>();
       s->SetSprite(L"quads", sprite, params, false);
       s->SetSize(w, h);
       s->SetPosition({x, y, 0});
       return s;
     };
     scene->AddSprite(make(-300, 200, 128, 128, L""), "whole");
-    TextureSprite* mirrored = make(-100, 200, 128, 128, L"");
+    auto mirrored = make(-100, 200, 128, 128, L"");
     mirrored->SetFlip(true);
-    scene->AddSprite(mirrored, "mirrored");
+    scene->AddSprite(std::move(mirrored), "mirrored");
     scene->AddSprite(make(150, 200, 64, 64, L"TOP_RIGHT"), "frame");
     // Tiling is set here, on the worker; the wrap mode reaches GL with the upload.
-    TextureSprite* tiled = make(-200, -100, 256, 128, L"");
+    auto tiled = make(-200, -100, 256, 128, L"");
     tiled->SetTiling(2, 1);
-    scene->AddSprite(tiled, "tiled");
-    TextureSprite* both = make(200, -100, 256, 128, L"");
+    scene->AddSprite(std::move(tiled), "tiled");
+    auto both = make(200, -100, 256, 128, L"");
     both->SetTiling(2, 1);
     both->SetFlip(true);
-    scene->AddSprite(both, "mirrored_tiled");
-    auto* faded = make(300, 250, 64, 64, L"");
+    scene->AddSprite(std::move(both), "mirrored_tiled");
+    auto faded = make(300, 250, 64, 64, L"");
     faded->SetColor({1, 1, 1, 0.5f});
-    scene->AddSprite(faded, "half");
+    scene->AddSprite(std::move(faded), "half");
   };
   auto check = [](ProbeScreen& p) {
     p.DrawScene();
@@ -133,13 +133,14 @@ TEST(SpritesOnScreen, AnimationShowsTheFrameOfTheTimeGiven) {
   scratch.Sheet("strip", "ANIM RUN 30 4 0 0 16 16 0 RUN\n");
   AnimationSprite* anim = nullptr;
   auto build = [&](SceneManager* scene) {
-    anim = new AnimationSprite();
+    auto ownedAnim = std::make_unique<AnimationSprite>();
+    anim = ownedAnim.get();
     TextureParams params;
     params.filter = 0;
     anim->SetSprite(L"strip", L"RUN", params, false);
     anim->SetSize(64, 64);
     anim->Play(AnimationSprite::kLoop);
-    scene->AddSprite(anim, "anim");
+    scene->AddSprite(std::move(ownedAnim), "anim");
   };
   auto after = [&](std::vector<double> updates, uint32_t colour) {
     return [=](ProbeScreen& p) {
@@ -158,13 +159,13 @@ TEST(SpritesOnScreen, ScrollingLayerMovesAndWraps) {
   Testing::RenderScratch scratch(true);
   scratch.Texture("layer", 64, 64, [](int x, int) { return x < 32 ? 0xFF0000FF : 0x00FF00FF; });
   auto build = [](SceneManager* scene) {
-    auto* layer = new ScrollingSprite();
+    auto layer = std::make_unique<ScrollingSprite>();
     layer->direction = ScrollingSprite::kRight;
     layer->speed = 8;
     layer->SetTexture(L"layer");
     layer->SetSize(128, 64);
     layer->SetPosition(-64, 100, 0);  // tile 1 spans -64..64, tile 2 -192..-64
-    scene->AddSprite(layer, "layer");
+    scene->AddSprite(std::move(layer), "layer");
   };
   auto start = [](ProbeScreen& p) {
     p.DrawScene();
@@ -194,14 +195,14 @@ TEST(SpritesOnScreen, ScrollingLayerMovesAndWraps) {
 
 TEST(SpritesOnScreen, ClippedSpriteShowsOnlyInsideItsBox) {
   auto build = [](SceneManager* scene) {
-    ColorSprite* clipped = ColorBox(0, -250, 0, 400, 100, {1, 1, 1, 1});
+    auto clipped = ColorBox(0, -250, 0, 400, 100, {1, 1, 1, 1});
     clipped->clipEnabled = true;
     clipped->clipX = 412;  // window pixels 412..611
     clipped->clipY = 0;
     clipped->clipWidth = 200;
     clipped->clipHeight = 768;
     clipped->AddChild(ColorBox(150, 0, 1, 40, 40, Color::Red()), "outside");  // clipped with its parent
-    scene->AddSprite(clipped, "clipped");
+    scene->AddSprite(std::move(clipped), "clipped");
     scene->AddSprite(ColorBox(-150, -150, 1, 40, 40, {0, 0, 1, 1}), "after");  // no clip any more
   };
   auto check = [](ProbeScreen& p) {

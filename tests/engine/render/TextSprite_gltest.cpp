@@ -41,19 +41,21 @@ TEST(TextOnScreen, ALineFeedAColourCodeAndCentring) {
   scratch.Texture("tiny", 64, 16, FontTexel);
   scratch.Font("tiny", Testing::MakeFixedGlyphFile(kCharacters, 8, 16));
   auto build = [](SceneManager* scene) {
-    auto* text = new TextSprite();
+    auto ownedText = std::make_unique<TextSprite>();
+    TextSprite* text = ownedText.get();
     text->SetFont(L"tiny");
     text->SetTextScale(2);
     text->SetText(L"AB\n&YC");
     text->SetPosition({200, 150, 0});
-    scene->AddSprite(text, "text");
+    scene->AddSprite(std::move(ownedText), "text");
 
-    auto* right = new TextSprite();
+    auto ownedRight = std::make_unique<TextSprite>();
+    TextSprite* right = ownedRight.get();
     right->SetFont(L"tiny");
     right->SetAnchor(2, 1);  // right edge at its x
     right->SetText(L"C A");
     right->SetPosition({-200, -100, 0});
-    scene->AddSprite(right, "right");
+    scene->AddSprite(std::move(ownedRight), "right");
   };
   auto check = [](ProbeScreen& p) {
     p.DrawScene();
@@ -84,36 +86,40 @@ TEST(TextOnScreen, ATestScreenOfSpritesTextAndEffects) {
   scratch.Texture("sky", 64, 64, [](int, int y) { return y < 32 ? 0x3060C0FF : 0x80A0E0FF; });
   scratch.Texture("badge", 16, 16, [](int x, int) { return x < 8 ? 0xFF8000FF : 0x00FFFFFF; });
   auto build = [](SceneManager* scene) {
-    auto* sky = new ScrollingSprite();
+    auto ownedSky = std::make_unique<ScrollingSprite>();
+    ScrollingSprite* sky = ownedSky.get();
     sky->direction = ScrollingSprite::kLeft;
     sky->speed = 4;
     sky->SetTexture(L"sky");
     sky->SetSize(1024, 256);
     sky->SetPosition(-512, 384, 0);
     sky->z = -1;
-    scene->AddSprite(sky, "sky");
+    scene->AddSprite(std::move(ownedSky), "sky");
 
-    auto* panel = new ColorSprite();
+    auto ownedPanel = std::make_unique<ColorSprite>();
+    ColorSprite* panel = ownedPanel.get();
     panel->SetSize(300, 200);
     panel->SetColor({0.2f, 0.2f, 0.5f, 1});
     panel->SetPosition({0, -150, 0});
-    auto* badge = new TextureSprite();
+    auto ownedBadge = std::make_unique<TextureSprite>();
+    TextureSprite* badge = ownedBadge.get();
     TextureParams params;
     params.filter = 0;
     badge->SetSprite(L"badge", L"", params, false);
     badge->SetSize(64, 64);
     badge->SetFlip(true);
     badge->SetPosition({-100, 40, 1});
-    panel->AddChild(badge, "badge");
-    auto* title = new TextSprite();
+    panel->AddChild(std::move(ownedBadge), "badge");
+    auto ownedTitle = std::make_unique<TextSprite>();
+    TextSprite* title = ownedTitle.get();
     title->SetFont(L"tiny");
     title->SetTextScale(3);
     title->SetText(L"AB\n&YC");
     title->SetPosition({60, 0, 1});
-    title->AddEffect(new TextFadeEffect(title, 1000, 0, 0, 1));
-    panel->AddChild(title, "title");
-    panel->AddEffect(new SlideEffect(panel, {0, -400, 0}, {0, -150, 0}, 1000, 0));
-    scene->AddSprite(panel, "panel");
+    title->AddEffect(std::make_unique<TextFadeEffect>(title, 1000, 0, 0, 1));
+    panel->AddChild(std::move(ownedTitle), "title");
+    panel->AddEffect(std::make_unique<SlideEffect>(panel, Vector3{0, -400, 0}, Vector3{0, -150, 0}, 1000, 0));
+    scene->AddSprite(std::move(ownedPanel), "panel");
   };
   auto at = [&clock](uint32_t ms, double frameMs) {
     clock.Set(kStart + ms);

@@ -75,8 +75,9 @@ class StateManagerTest : public ::testing::Test {
     g_CurrentCamera = nullptr;
   }
   Screen* Add(const std::string& name) {
-    auto* screen = new Screen(name, &journal, &mutex);
-    manager->RegisterState(name, screen);
+    auto ownedScreen = std::make_unique<Screen>(name, &journal, &mutex);
+    Screen* screen = ownedScreen.get();
+    manager->RegisterState(name, std::move(ownedScreen));
     return screen;
   }
   std::vector<std::string> Journal() {

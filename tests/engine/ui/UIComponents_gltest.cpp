@@ -41,33 +41,35 @@ struct Rgb {
 class UiScreen : public StateBase {
  public:
   void Enter() override {
-    auto* picture = new ImageComponent();
+    auto picture = std::make_unique<ImageComponent>();
     TextureParams params;
     picture->SetSprite(L"UI_Red", L"", params, true);
     picture->SpriteBase::SetPosition({-300, 200, 0});
-    ui_->AddComponent(picture, "picture");
+    ui_->AddComponent(std::move(picture), "picture");
 
-    auto* title = new TextComponent();
+    auto title = std::make_unique<TextComponent>();
     title->SetFont(L"UI_Font");
     title->SetText(L"HI");
     title->SpriteBase::SetPosition({0, 250, 0});
-    ui_->AddComponent(title, "title");
+    ui_->AddComponent(std::move(title), "title");
 
-    button = new TextButtonComponent(TextButtonComponent::kRecolor);
+    auto ownedButton = std::make_unique<TextButtonComponent>(TextButtonComponent::kRecolor);
+    button = ownedButton.get();
     button->SetFont(L"UI_Font");
     button->SetText(L"PLAY");
     button->SetHoverColor(Color::Yellow());
     button->SetNormalColor(kGrey);
     button->SpriteBase::SetPosition({0, 100, 0});
-    ui_->AddComponent(button, "play");
+    ui_->AddComponent(std::move(ownedButton), "play");
 
     // 200 x 40 from x = -100, centred on y = -100; the text sits 10 in and 5 up.
-    field = new InputComponent(L"NAME", L"UI_Font", InputComponent::kLetters);
+    auto ownedField = std::make_unique<InputComponent>(L"NAME", L"UI_Font", InputComponent::kLetters);
+    field = ownedField.get();
     field->SetColor(kFieldBlue);
     field->SetPosition(-100, -100, 0);
     field->SetSize(180, 30);
     field->SetPadding(10, 5);
-    ui_->AddComponent(field, "name");
+    ui_->AddComponent(std::move(ownedField), "name");
   }
   void Leave() override { ui_->Clear(); }
 
@@ -155,8 +157,9 @@ TEST(UIComponentsOnScreen, PictureTextButtonAndAFieldThatTypesScrollsAndClips) {
   UiScreen* screen = nullptr;
   kernel.onStartup = [&] {
     kernel.GetInput()->BindKey(27, "back");
-    screen = new UiScreen();
-    StateManager::GetInstance()->RegisterState("ui", screen);
+    auto ownedScreen = std::make_unique<UiScreen>();
+    screen = ownedScreen.get();
+    StateManager::GetInstance()->RegisterState("ui", std::move(ownedScreen));
     StateManager::GetInstance()->ActivateState("ui");
   };
   kernel.onFrame = [] { TextureManager::GetInstance()->ProcessUploads(); };

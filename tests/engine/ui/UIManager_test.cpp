@@ -53,11 +53,11 @@ class UIManagerTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(UIManagerTest, DrawsByZThenOrderOfAttachmentAndPicksTheTopmost) {
-  ui_.AddComponent(new Box(0, 0, 2, 100, 100), "high");
-  ui_.AddComponent(new Box(0, 0, 0, 100, 100), "low");
-  ui_.AddComponent(new Box(0, 0, 1, 100, 100), "mid");
-  ui_.AddComponent(new Box(0, 0, 1, 100, 100), "mid2");
-  ui_.AddComponent(new Box(300, 0, 0, 100, 100), "aside");
+  ui_.AddComponent(std::make_unique<Box>(0, 0, 2, 100, 100), "high");
+  ui_.AddComponent(std::make_unique<Box>(0, 0, 0, 100, 100), "low");
+  ui_.AddComponent(std::make_unique<Box>(0, 0, 1, 100, 100), "mid");
+  ui_.AddComponent(std::make_unique<Box>(0, 0, 1, 100, 100), "mid2");
+  ui_.AddComponent(std::make_unique<Box>(300, 0, 0, 100, 100), "aside");
   EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"low", "aside", "mid", "mid2", "high"}));
 
   PickResult top = ui_.PickComponent(10, 10);
@@ -81,14 +81,16 @@ TEST_F(UIManagerTest, DrawsByZThenOrderOfAttachmentAndPicksTheTopmost) {
 }
 
 TEST_F(UIManagerTest, AHitOnAChildNamesTheChildAndItsOwner) {
-  auto* group = new ComponentGroup();
+  auto ownedGroup = std::make_unique<ComponentGroup>();
+  ComponentGroup* group = ownedGroup.get();
   group->SpriteBase::SetPosition({100, 100, 5});
-  auto* knob = new ColorSprite();
+  auto ownedKnob = std::make_unique<ColorSprite>();
+  ColorSprite* knob = ownedKnob.get();
   knob->SpriteBase::SetPosition({20, 0, 6});
   knob->SetSize(10, 10);
-  group->AddChild(knob, "knob");
-  ui_.AddComponent(group, "slider");
-  ui_.AddComponent(new Box(0, 0, 0, 1000, 1000), "back");
+  group->AddChild(std::move(ownedKnob), "knob");
+  ui_.AddComponent(std::move(ownedGroup), "slider");
+  ui_.AddComponent(std::make_unique<Box>(0, 0, 0, 1000, 1000), "back");
   ui_.Update(0.0);  // a frame sorts the children into their draw lists
 
   PickResult pick = ui_.PickComponent(120, 100);
@@ -105,15 +107,17 @@ TEST_F(UIManagerTest, AHitOnAChildNamesTheChildAndItsOwner) {
 TEST_F(UIManagerTest, NamesLookUpsAndRemoval) {
   Testing::LogCapture log;
   int deletions = 0;
-  auto* first = new Box(0, 0, 0, 10, 10, &deletions);
-  ui_.AddComponent(first, "button");
-  ui_.AddComponent(new Box(0, 0, 1, 10, 10, &deletions), "button");
+  auto ownedFirst = std::make_unique<Box>(0, 0, 0, 10, 10, &deletions);
+  Box* first = ownedFirst.get();
+  ui_.AddComponent(std::move(ownedFirst), "button");
+  ui_.AddComponent(std::make_unique<Box>(0, 0, 1, 10, 10, &deletions), "button");
   EXPECT_TRUE(log.Contains("(ERROR) Attaching a component with a name that already exists: button\r\n"));
   EXPECT_EQ(ui_.GetCount(), 2u);
   EXPECT_EQ(ui_.FindComponent("button"), first);
 
-  auto* unnamed = new Box(0, 0, 0, 10, 10, &deletions);
-  ui_.AddComponent(unnamed, "");
+  auto ownedUnnamed = std::make_unique<Box>(0, 0, 0, 10, 10, &deletions);
+  Box* unnamed = ownedUnnamed.get();
+  ui_.AddComponent(std::move(ownedUnnamed), "");
   const std::string name = unnamed->GetName();
   ASSERT_EQ(name.rfind("component", 0), 0u);
   EXPECT_GT(name.size(), std::string("component").size());
@@ -138,10 +142,11 @@ TEST_F(UIManagerTest, NamesLookUpsAndRemoval) {
 }
 
 TEST_F(UIManagerTest, HiddenComponentsAreUpdatedButNotPicked) {
-  auto* box = new Box(0, 0, 0, 50, 50);
+  auto ownedBox = std::make_unique<Box>(0, 0, 0, 50, 50);
+  Box* box = ownedBox.get();
   box->velocityX = 0.5f;
   box->SetVisible(false);
-  ui_.AddComponent(box, "ghost");
+  ui_.AddComponent(std::move(ownedBox), "ghost");
   ui_.Update(16.0);
   EXPECT_FLOAT_EQ(box->x, 8.0f);
   EXPECT_EQ(ui_.PickComponent(8, 0).index, -1);
@@ -150,10 +155,12 @@ TEST_F(UIManagerTest, HiddenComponentsAreUpdatedButNotPicked) {
 TEST_F(UIManagerTest, PointerHoverAndClickByNameUnderTheMouse) {
   InputManager input(nullptr, false);
   Mouse* mouse = input.GetMouse();
-  auto* play = new Box(0, 100, 1, 200, 50);
-  auto* quit = new Box(0, -100, 1, 200, 50);
-  ui_.AddComponent(play, "play");
-  ui_.AddComponent(quit, "quit");
+  auto ownedPlay = std::make_unique<Box>(0, 100, 1, 200, 50);
+  Box* play = ownedPlay.get();
+  auto ownedQuit = std::make_unique<Box>(0, -100, 1, 200, 50);
+  Box* quit = ownedQuit.get();
+  ui_.AddComponent(std::move(ownedPlay), "play");
+  ui_.AddComponent(std::move(ownedQuit), "quit");
   Testing::PointerHover pointer;
 
   mouse->SetPosition(512, 384 - 100);  // window pixels, y down: over "play"
