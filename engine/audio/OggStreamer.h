@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/SoundLoaderBase.h"
+#include "engine/resources/SoundLoaderBase.h"
 
 struct OggVorbis_File;
 

@@ -13,8 +13,8 @@
 
 #include "engine/audio/OggStream.h"
 #include "engine/audio/Sound.h"
-#include "engine/kernel/ThreadedObject.h"
-#include "engine/kernel/WorkerThread.h"
+#include "engine/core/ThreadedObject.h"
+#include "engine/core/WorkerThread.h"
 
 namespace Ostrel {
 

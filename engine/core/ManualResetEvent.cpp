@@ -1,4 +1,4 @@
-#include "engine/kernel/ManualResetEvent.h"
+#include "engine/core/ManualResetEvent.h"
 
 namespace Ostrel {
 

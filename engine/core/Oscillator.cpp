@@ -1,9 +1,9 @@
-#include "engine/effects/Oscillator.h"
+#include "engine/core/Oscillator.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "engine/kernel/Ticks.h"
+#include "engine/core/Ticks.h"
 
 namespace Ostrel {
 

@@ -1,4 +1,4 @@
-#include "engine/script/ScriptTable.h"
+#include "engine/core/ScriptTable.h"
 
 namespace Ostrel {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/script/ScriptProperty.h"
+#include "engine/core/ScriptProperty.h"
 
 namespace Ostrel {
 

@@ -1,4 +1,4 @@
-#include "engine/kernel/Ticks.h"
+#include "engine/core/Ticks.h"
 
 #include "platform/Clock.h"
 

@@ -1,8 +1,8 @@
-#include "engine/effects/Tween.h"
+#include "engine/core/Tween.h"
 
 #include <cmath>
 
-#include "engine/kernel/Ticks.h"
+#include "engine/core/Ticks.h"
 
 namespace Ostrel {
 

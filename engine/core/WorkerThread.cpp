@@ -1,6 +1,6 @@
-#include "engine/kernel/WorkerThread.h"
+#include "engine/core/WorkerThread.h"
 
-#include "engine/kernel/ThreadedObject.h"
+#include "engine/core/ThreadedObject.h"
 
 namespace Ostrel {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/kernel/ManualResetEvent.h"
+#include "engine/core/ManualResetEvent.h"
 
 namespace Ostrel {
 

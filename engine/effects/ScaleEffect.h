@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/effects/EffectBase.h"
+#include "engine/render/EffectBase.h"
 
 namespace Ostrel {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/effects/EffectBase.h"
+#include "engine/render/EffectBase.h"
 
 namespace Ostrel {
 

@@ -2,9 +2,10 @@
 
 #include <memory>
 
+#include "engine/core/KernelEvent.h"
 #include "engine/kernel/AppSettings.h"
 #include "engine/kernel/FrameClock.h"
-#include "engine/kernel/KernelEvent.h"
+#include "engine/state/StateHost.h"
 
 namespace Platform {
 class Window;
@@ -18,7 +19,7 @@ class RenderContext;
 
 // The application core: window and GL context, engine services, the main loop with one
 // frame of the current screen per idle pass, and the teardown of everything at the end.
-class Kernel {
+class Kernel : public StateHost {
  public:
   Kernel();
   virtual ~Kernel();
@@ -28,9 +29,9 @@ class Kernel {
   // The whole life of the program. False when start-up failed.
   bool Run(AppSettings settings);
   // Carries out one event: window input or a screen's request.
-  void HandleEvent(KernelEvent& event);
+  void HandleEvent(KernelEvent& event) override;
 
-  InputManager* GetInput() { return input_.get(); }
+  InputManager* GetInput() override { return input_.get(); }
   void SetInput(std::unique_ptr<InputManager> input);
   const AppSettings& GetSettings() const { return settings_; }
   double GetFrameTime() const { return clock_.FrameTime(); }

@@ -1,4 +1,4 @@
-#include "engine/state/Camera.h"
+#include "engine/render/Camera.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

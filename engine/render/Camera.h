@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/effects/Tween.h"
+#include "engine/core/Tween.h"
 
 namespace Ostrel {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/effects/Oscillator.h"
-#include "engine/effects/Tween.h"
+#include "engine/core/Oscillator.h"
+#include "engine/core/Tween.h"
 
 namespace Ostrel {
 

@@ -1,4 +1,4 @@
-#include "engine/effects/ParticleEffectRandomColor.h"
+#include "engine/render/ParticleEffectRandomColor.h"
 
 #include "engine/render/Particle.h"
 #include "engine/util/Random.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/effects/ParticleEffectBase.h"
 #include "engine/render/Color.h"
+#include "engine/render/ParticleEffectBase.h"
 
 namespace Ostrel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/effects/ParticleEffectBase.h"
+#include "engine/render/ParticleEffectBase.h"
 #include "engine/util/Random.h"
 
 namespace Ostrel {

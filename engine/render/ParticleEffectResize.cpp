@@ -1,4 +1,4 @@
-#include "engine/effects/ParticleEffectResize.h"
+#include "engine/render/ParticleEffectResize.h"
 
 #include <algorithm>
 

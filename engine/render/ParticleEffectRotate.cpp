@@ -1,4 +1,4 @@
-#include "engine/effects/ParticleEffectRotate.h"
+#include "engine/render/ParticleEffectRotate.h"
 
 #include "engine/render/Particle.h"
 

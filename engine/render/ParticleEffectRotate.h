@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/effects/ParticleEffectRanged.h"
+#include "engine/render/ParticleEffectRanged.h"
 
 namespace Ostrel {
 

@@ -3,8 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "engine/state/Camera.h"
-#include "engine/state/CameraHolder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraHolder.h"
 
 namespace Ostrel {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/effects/ParticleEffectBase.h"
 #include "engine/render/Particle.h"
+#include "engine/render/ParticleEffectBase.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/TextureRecord.h"
 #include "engine/util/Random.h"

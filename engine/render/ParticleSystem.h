@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SpriteDef.h"
 #include "engine/render/Color.h"
-#include "engine/render/SpriteDef.h"
 #include "engine/render/Vector3.h"
 
 namespace Ostrel {

@@ -4,16 +4,16 @@
 #include <cwchar>
 #include <limits>
 
-#include "engine/effects/ParticleEffectRandomColor.h"
-#include "engine/effects/ParticleEffectResize.h"
-#include "engine/effects/ParticleEffectRotate.h"
+#include "engine/core/ScriptTable.h"
+#include "engine/render/ParticleEffectRandomColor.h"
+#include "engine/render/ParticleEffectResize.h"
+#include "engine/render/ParticleEffectRotate.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteManager.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/TextureParams.h"
 #include "engine/render/TextureRecord.h"
 #include "engine/resources/ResourceManager.h"
-#include "engine/script/ScriptTable.h"
 #include "engine/util/StringUtil.h"
 
 namespace Ostrel {

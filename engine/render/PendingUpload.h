@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ImageData.h"
+#include "engine/core/ImageData.h"
 #include "engine/render/TextureParams.h"
 #include "engine/render/TextureRecord.h"
 

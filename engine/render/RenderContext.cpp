@@ -1,4 +1,4 @@
-#include "engine/kernel/RenderContext.h"
+#include "engine/render/RenderContext.h"
 
 #include "platform/Window.h"
 

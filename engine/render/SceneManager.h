@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteBase.h"
-#include "engine/state/Camera.h"
 
 namespace Ostrel {
 

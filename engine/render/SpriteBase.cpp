@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/effects/EffectBase.h"
+#include "engine/render/EffectBase.h"
 #include "engine/render/UniqueName.h"
 #include "engine/util/Log.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/SpriteDef.h"
+#include "engine/core/SpriteDef.h"
 #include "engine/util/Singleton.h"
 
 namespace Ostrel {

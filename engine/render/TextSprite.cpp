@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/SpriteDef.h"
 #include "engine/render/FontCache.h"
-#include "engine/render/SpriteDef.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/TextureParams.h"
 #include "engine/render/TextureSprite.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/core/SpriteDef.h"
 #include "engine/render/ColorSprite.h"
-#include "engine/render/SpriteDef.h"
 #include "engine/render/TextureParams.h"
 #include "engine/render/TextureReceiver.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/SpriteDef.h"
+#include "engine/core/SpriteDef.h"
 
 namespace Ostrel {
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <new>
 
-#include "engine/audio/WAVLoader.h"
 #include "engine/resources/ByteReader.h"
 #include "engine/resources/FileAccess.h"
 #include "engine/resources/FontGlyphReader.h"
 #include "engine/resources/ResourceName.h"
 #include "engine/resources/SpriteDefinitionReader.h"
 #include "engine/resources/TgaReader.h"
+#include "engine/resources/WAVLoader.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/util/Log.h"
 #include "engine/util/StringUtil.h"

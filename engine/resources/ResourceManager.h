@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/SoundData.h"
-#include "engine/render/ImageData.h"
-#include "engine/render/SpriteDef.h"
+#include "engine/core/ImageData.h"
+#include "engine/core/ScriptTable.h"
+#include "engine/core/SoundData.h"
+#include "engine/core/SpriteDef.h"
 #include "engine/resources/FontGlyphTable.h"
 #include "engine/resources/PackIndex.h"
-#include "engine/script/ScriptTable.h"
 #include "engine/util/Singleton.h"
 
 namespace Ostrel {

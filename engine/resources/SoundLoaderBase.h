@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/audio/SoundData.h"
+#include "engine/core/SoundData.h"
 
 namespace Ostrel {
 

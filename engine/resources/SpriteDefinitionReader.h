@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/SpriteDef.h"
+#include "engine/core/SpriteDef.h"
 
 namespace Ostrel {
 

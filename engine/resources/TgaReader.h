@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "engine/render/ImageData.h"
+#include "engine/core/ImageData.h"
 
 namespace Ostrel {
 

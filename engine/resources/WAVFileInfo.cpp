@@ -1,4 +1,4 @@
-#include "engine/audio/WAVFileInfo.h"
+#include "engine/resources/WAVFileInfo.h"
 
 #include <AL/al.h>
 

@@ -1,9 +1,9 @@
-#include "engine/audio/WAVLoader.h"
+#include "engine/resources/WAVLoader.h"
 
 #include <cstdint>
 #include <new>
 
-#include "engine/audio/WAVFileInfo.h"
+#include "engine/resources/WAVFileInfo.h"
 #include "engine/util/Log.h"
 #include "engine/util/StringUtil.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/audio/SoundLoaderBase.h"
+#include "engine/resources/SoundLoaderBase.h"
 
 namespace Ostrel {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/script/ScriptTable.h"
+#include "engine/core/ScriptTable.h"
 
 namespace Ostrel {
 

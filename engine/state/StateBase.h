@@ -3,7 +3,7 @@
 #include <atomic>
 #include <memory>
 
-#include "engine/kernel/KernelEvent.h"
+#include "engine/core/KernelEvent.h"
 
 namespace Ostrel {
 

@@ -2,11 +2,11 @@
 
 #include <GL/gl.h>
 
-#include "engine/kernel/Kernel.h"
-#include "engine/kernel/RenderContext.h"
+#include "engine/render/CameraHolder.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/SceneManager.h"
-#include "engine/state/CameraHolder.h"
 #include "engine/state/StateBase.h"
+#include "engine/state/StateHost.h"
 #include "engine/util/Log.h"
 
 namespace Ostrel {
@@ -14,7 +14,6 @@ namespace Ostrel {
 StateManager* g_StateManager = nullptr;
 UIManager* g_ScriptUIManager = nullptr;
 SceneManager* g_ScriptSceneManager = nullptr;
-CameraHolder* g_CurrentCamera = nullptr;
 
 namespace {
 void SetCurrentCamera(StateBase* state) {
@@ -115,7 +114,7 @@ void StateManager::Run() {
   pendingCount_ = 0;
 }
 
-void StateManager::Frame(RenderContext* context, Kernel* kernel, double ms) {
+void StateManager::Frame(RenderContext* context, StateHost* kernel, double ms) {
   std::lock_guard<std::recursive_mutex> state(stateLock_);
   if (context) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (current_) current_->Draw(ms);

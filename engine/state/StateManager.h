@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/kernel/ThreadedObject.h"
-#include "engine/kernel/WorkerThread.h"
+#include "engine/core/ThreadedObject.h"
+#include "engine/core/WorkerThread.h"
 
 namespace Ostrel {
 
-class Kernel;
 class RenderContext;
 class SceneManager;
 class StateBase;
+class StateHost;
 class UIManager;
 
 // The registered screens by name, and the switch between them: the new screen is entered on
@@ -33,7 +33,7 @@ class StateManager : public ThreadedObject {
   // Queues a switch; dropped while another switch is pending.
   void ActivateState(const std::string& name);
   // One frame on the main thread: clear, draw, swap, input, update, the screen's request.
-  void Frame(RenderContext* context, Kernel* kernel, double ms);
+  void Frame(RenderContext* context, StateHost* kernel, double ms);
 
   StateBase* GetCurrent();
   StateBase* GetState(const std::string& name);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/WAVFileInfo.h"
-#include "engine/audio/WAVLoader.h"
+#include "engine/resources/WAVFileInfo.h"
+#include "engine/resources/WAVLoader.h"
 #include "tests/assets/GeneratedData.h"
 
 namespace {

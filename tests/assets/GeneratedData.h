@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/ImageData.h"
-#include "engine/render/SpriteDef.h"
+#include "engine/core/ImageData.h"
+#include "engine/core/SpriteDef.h"
 #include "engine/resources/FontGlyphReader.h"
 #include "engine/resources/SpriteDefinitionReader.h"
 #include "engine/resources/TgaReader.h"

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/kernel/KernelEvent.h"
+#include "engine/core/KernelEvent.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ColorSprite.h"
 #include "engine/render/RenderCaps.h"
 #include "engine/render/SceneManager.h"
 #include "engine/render/TextureManager.h"
-#include "engine/state/Camera.h"
 #include "engine/state/StateManager.h"
 #include "support/PngWriter.h"
 #include "support/TestKernel.h"

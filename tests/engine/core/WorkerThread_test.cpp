@@ -1,4 +1,4 @@
-#include "engine/kernel/WorkerThread.h"
+#include "engine/core/WorkerThread.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/kernel/ThreadedObject.h"
+#include "engine/core/ThreadedObject.h"
 
 using namespace std::chrono_literals;
 

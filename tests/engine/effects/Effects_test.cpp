@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Oscillator.h"
 #include "engine/effects/DelegatedEffect.h"
 #include "engine/effects/FadeEffect.h"
-#include "engine/effects/Oscillator.h"
 #include "engine/effects/PulseEffect.h"
 #include "engine/effects/ScaleEffect.h"
 #include "engine/effects/SizeEffect.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/effects/ParticleEffectRandomColor.h"
-#include "engine/effects/ParticleEffectResize.h"
-#include "engine/effects/ParticleEffectRotate.h"
+#include "engine/render/ParticleEffectRandomColor.h"
+#include "engine/render/ParticleEffectResize.h"
+#include "engine/render/ParticleEffectRotate.h"
 #include "engine/render/ParticleSprite.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureManager.h"

@@ -3,12 +3,12 @@
 
 #include <cstdlib>
 
+#include "engine/render/Camera.h"
+#include "engine/render/CameraHolder.h"
 #include "engine/render/Particle.h"
 #include "engine/render/ParticleSprite.h"
 #include "engine/render/SpriteGroup.h"
 #include "engine/render/TextureManager.h"
-#include "engine/state/Camera.h"
-#include "engine/state/CameraHolder.h"
 #include "engine/util/Random.h"
 #include "support/GlWindow.h"
 #include "support/PngWriter.h"

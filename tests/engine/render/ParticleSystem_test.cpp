@@ -4,10 +4,10 @@
 
 #include <deque>
 
-#include "engine/effects/ParticleEffectRandomColor.h"
-#include "engine/effects/ParticleEffectResize.h"
-#include "engine/effects/ParticleEffectRotate.h"
 #include "engine/render/Particle.h"
+#include "engine/render/ParticleEffectRandomColor.h"
+#include "engine/render/ParticleEffectResize.h"
+#include "engine/render/ParticleEffectRotate.h"
 #include "engine/render/ParticleSprite.h"
 #include "engine/util/Random.h"
 

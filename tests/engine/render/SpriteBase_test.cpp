@@ -4,8 +4,8 @@
 
 #include <regex>
 
-#include "engine/effects/EffectBase.h"
 #include "engine/render/ColorSprite.h"
+#include "engine/render/EffectBase.h"
 #include "engine/render/SpriteGroup.h"
 #include "engine/render/UniqueName.h"
 #include "support/LogCapture.h"

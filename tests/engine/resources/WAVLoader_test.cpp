@@ -1,9 +1,9 @@
-#include "engine/audio/WAVLoader.h"
+#include "engine/resources/WAVLoader.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
-#include "engine/audio/WAVFileInfo.h"
+#include "engine/resources/WAVFileInfo.h"
 #include "support/AudioFixtures.h"
 #include "support/ByteBuilder.h"
 #include "support/LogCapture.h"

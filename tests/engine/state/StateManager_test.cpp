@@ -7,8 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/render/CameraHolder.h"
 #include "engine/render/SceneManager.h"
-#include "engine/state/CameraHolder.h"
 #include "engine/state/StateBase.h"
 #include "support/LogCapture.h"
 #include "support/TestKernel.h"
