@@ -2,6 +2,9 @@
 set -euo pipefail
 : "${PD_GAME:?}" "${DISPLAY:?no display: run through scripts/run-tests.sh}"
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PD_SOURCE_DIR/tests/lsan.supp:print_suppressions=0}
+# The game's stacks are unwound slowly: the fast unwinder loses them inside system libraries built
+# without frame pointers (libGLX), and those leaks then escape the suppressions.
+export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
