@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the resource-reader fuzz targets (TGA, sprite definitions, glyph files, pack indexes)
+# Builds the reader fuzz targets (TGA, sprite definitions, glyph files, pack indexes, the player's
+# profile and high-score table, level files)
 # with clang, libFuzzer, ASan and UBSan into build/fuzz, and runs each one for a bounded time on
 # its seed corpus in tests/fuzz/corpus/ (new inputs go to build/fuzz/corpus/, never the seeds).
 #

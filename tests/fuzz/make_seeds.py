@@ -56,6 +56,38 @@ SEEDS = {
         "fonts": b"OPAK" + i32(1) + name("PD_Font") + i32(1) + i32(2) + i32(3) + i32(4),
         "audio": b"OPAK" + i32(1) + name("jump") + i32(22050) + i32(0x1101) + i32(2) + i32(32) + b"\x01\x02",
     },
+    "ProfileData": {
+        "start": i32(0) * 3 + i32(1) + i32(0) * 47 + i32(0) * 48,
+        "played": i32(1) + i32(0) + i32(1) + i32(1) * 5 + i32(0) * 43 + i32(3) + i32(2) + i32(1) + i32(0) * 45,
+    },
+    "HighscoreFile": {
+        "default": (name("----------") + i32(0) + i32(0)) * 10,
+        "names": name("Ada") + i32(900) + i32(0) + name("Zo\u00eb \u6f22 \U0001f3ae") + i32(800) + i32(0)
+        + i32(6) + b"Bob\0xy" + i32(700) + i32(0) + name("n" * 64) + i32(600) + i32(0)
+        + (name("p") + i32(5) + i32(0)) * 6,
+    },
+}
+
+
+
+def level_binary(blocks, weights, layers, background, spawn, time):
+    out = b"OPAK" + i32(len(blocks))
+    out += b"".join(i32(c) + i32(r) + name(n) for c, r, n in blocks)
+    out += i32(len(weights)) + b"".join(name(n) + i32(w) for n, w in weights)
+    out += i32(len(layers)) + b"".join(name(s) + name(d) + i32(v) for s, d, v in layers)
+    return out + name(background) + i32(spawn[0]) + i32(spawn[1]) + i32(time)
+
+
+SEEDS["LevelReader"] = {
+    "editor": b"BLOCK 0 0 ID_LVL_WALL\nBLOCK 18 3 ID_LVL_GOAL_LEFT\nWEIGHT STANDARD 8\nWEIGHT RED 50\n"
+    b"PARALLAX PD_OP_C_BK_PARALLAX_L1 up 14\nPARALLAX PD_OP_C_BK_PARALLAX_L2 right 7\n"
+    b"BACKGROUND PD_OP_C_BK\nSPAWN 5 1\nTIME 90\nTEXTURE PD_LEVEL_BLOCKS_ANIMATED\n",
+    "crlf_odd": b"  BLOCK   4  2   ID_X  EXTRA\r\nblock 1 1 a\r\nTIME 12abc\r\nSPAWN 99999999999 1\r\n"
+    b"TEXTURE ../x\r\n\r\nWEIGHT BLUE -3\r\nTIME 0",
+    "binary": level_binary([(0, 0, "ID_LVL_WALL"), (19, 14, "ID_LVL_GOAL_VERTICAL")],
+                           [("STANDARD", 8), ("FART", 20)], [("PD_P1", "up", 14), ("PD_P2", "left", 3)],
+                           "PD_OP_C_BK", (3, 2), 60),
+    "binary_bad": level_binary([(20, 0, "a/b")], [("RED", 500)], [("..", "up", 1)], "x\\y", (0, 15), 0)[:-2],
 }
 
 for target, seeds in SEEDS.items():

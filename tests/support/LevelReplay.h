@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Testing {
+
+// Plays a level on the game screen without a window, faster than real time, from a script of
+// key presses: Enter, then per frame the script's presses and releases, HandleInput, Update with
+// 16 ms (the tick clock moves 16 ms too), then Leave. The random source is seeded, so one level,
+// script and seed always give the same outcome.
+//
+// Script format: plain text, one instruction a line; '#' starts a comment, blank lines are
+// skipped. Frames count from 0, the first frame after Enter.
+//
+//   <frame> press <action>     the action's key goes down at the start of that frame
+//   <frame> release <action>   the action's key goes up at the start of that frame
+//   <frame> tap <action>       down at that frame, up at the next
+//   end <frame>                play at most this many frames (default 20000)
+//
+// Actions are the game's key actions: move_left, move_right, jump, bumbreak, kick, fire, back.
+// A held key stays held until released. Example, run left for a second, then jump once:
+//
+//   0 press move_left
+//   62 release move_left
+//   62 tap jump
+struct ReplayEvent {
+  int frame = 0;
+  bool down = true;
+  std::string action;
+};
+
+struct ReplayScript {
+  std::vector<ReplayEvent> events;  // in frame order (stable for one frame)
+  int endFrame = 20000;
+};
+
+// False with a message naming the line when the script is malformed.
+bool ParseReplayScript(const std::string& text, ReplayScript& script, std::string& error);
+
+struct ReplayOptions {
+  std::string dataDir;    // the generated data folder (textures, sprites, fonts ...)
+  std::string levelFile;  // a level file played as level `level`; empty: the data folder's own
+  int level = 10;         // 1-48
+  int character = 0;      // 0-7
+  unsigned seed = 1;
+  ReplayScript script;
+};
+
+enum class ReplayResult { Won, Lost, Unfinished, LoadFailed };
+
+struct ReplayOutcome {
+  ReplayResult result = ReplayResult::Unfinished;
+  int score = 0;
+  double timeLeftMs = 0.0;    // when the level was won or lost (before the bonus is counted), else at the end
+  int frames = 0;             // frames played
+  double updateMicros = 0.0;  // mean cost of HandleInput + Update per frame
+};
+
+const char* ResultName(ReplayResult result);
+
+// Plays in a scratch working directory whose data/ shows the data folder and the level file;
+// the profile and score files the game writes stay there and go with it.
+ReplayOutcome PlayLevelReplay(const ReplayOptions& options);
+
+}  // namespace Testing
