@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/EventPump.h"
+#include "platform/KeepLoaded.h"
 #include "platform/Video.h"
 
 namespace Platform {
@@ -72,6 +73,7 @@ WindowError Window::CreateContext() {
     context_ = nullptr;
     return WindowError::Driver;
   }
+  KeepLoadedLibraries();
   return WindowError::None;
 }
 
