@@ -1,20 +1,23 @@
 # Plonkety Dobs: the two entry points a player or engineer needs.
 #   make run   installs what is missing, builds, generates data/ and starts the game
-#   make test  the same with the test packages, a sanitizer build and every test
+#   make test  the same with the test packages, a sanitizer build and every test, then the unit
+#              and window tests again in a thread-checker build
 
 JOBS ?= $(shell nproc)
 ROOT := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
 RELEASE_DIR := $(ROOT)/build/release
 TEST_DIR := $(ROOT)/build/test
+TSAN_DIR := $(ROOT)/build/tsan
 GAME := $(RELEASE_DIR)/frontend/plonkety-dobs
 
-.PHONY: run test deps deps-test build build-test clean
+.PHONY: run test deps deps-test build build-test build-tsan clean
 
 run: build
 	cd $(ROOT) && $(GAME) $(ARGS)
 
-test: build-test
+test: build-test build-tsan
 	$(ROOT)/scripts/run-tests.sh $(TEST_DIR)
+	$(ROOT)/scripts/run-tests.sh $(TSAN_DIR)
 
 deps:
 	$(ROOT)/scripts/install-deps.sh packages.txt
@@ -29,6 +32,11 @@ build: deps
 build-test: deps-test
 	cmake -S $(ROOT) -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DPD_SANITIZE=ON -DPD_BUILD_TESTS=ON -DPD_DATA_DIR=$(TEST_DIR)/data
 	cmake --build $(TEST_DIR) -j $(JOBS)
+
+# ThreadSanitizer: only what the unit and window tests need (the generator runs unchecked).
+build-tsan: deps-test
+	cmake -S $(ROOT) -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DPD_SANITIZE_THREAD=ON -DPD_BUILD_TESTS=ON -DPD_DATA_DIR=$(TSAN_DIR)/data
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target unit_tests gl_tests data
 
 clean:
 	rm -rf $(ROOT)/build

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/EventPump.h"
+#include "platform/KeepLoaded.h"
 #include "platform/Video.h"
 
 namespace Platform {
@@ -26,6 +27,7 @@ WindowError Window::Create(const WindowSpec& spec) {
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, spec.colorBits >= 32 ? 8 : 0);
 
   fullscreen_ = false;
+  outerWidth_ = outerHeight_ = 0;
   SDL_DisplayMode mode{};
   bool modeFound = false;
   if (spec.fullscreen) {
@@ -41,7 +43,8 @@ WindowError Window::Create(const WindowSpec& spec) {
     }
   }
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  // Windowed (and the full-screen fallback): an ordinary overlapped window with a sizing border.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (modeFound ? 0 : SDL_WINDOW_RESIZABLE);
   window_ = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, spec.width,
                              spec.height, flags);
   if (!window_) {
@@ -53,7 +56,12 @@ WindowError Window::Create(const WindowSpec& spec) {
     fullscreen_ = true;
   } else if (spec.fullscreen) {
     SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowResizable(window_, SDL_TRUE);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    // The fallback's outer size (frame included) is the requested size; the frame is known
+    // once the window shows.
+    outerWidth_ = spec.width;
+    outerHeight_ = spec.height;
   }
   SDL_SetWindowTitle(window_, spec.title.c_str());
   g_current = this;
@@ -72,12 +80,17 @@ WindowError Window::CreateContext() {
     context_ = nullptr;
     return WindowError::Driver;
   }
+  KeepLoadedLibraries();
   return WindowError::None;
 }
 
 void Window::Show() {
   if (!window_) return;
   SDL_ShowWindow(window_);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (outerWidth_ > 0 && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+      left + right < outerWidth_ && top + bottom < outerHeight_)
+    SDL_SetWindowSize(window_, outerWidth_ - left - right, outerHeight_ - top - bottom);
   // The window system reports no size when a window first shows; the engine needs one.
   int width = 0, height = 0;
   GetClientSize(width, height);
@@ -101,6 +114,7 @@ void Window::Destroy() {
     window_ = nullptr;
   }
   fullscreen_ = false;
+  outerWidth_ = outerHeight_ = 0;
   if (g_current == this) g_current = nullptr;
 }
 

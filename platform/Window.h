@@ -30,7 +30,9 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Makes the window, hidden. Full screen changes the display mode to width x height at the
-  // colour depth; when no such mode can be set the window is a centred one of that client size.
+  // colour depth; when no such mode can be set the window is a centred, resizable one whose
+  // outer size (frame included, once shown) is width x height. Windowed: a centred, resizable
+  // window whose client area is width x height.
   WindowError Create(const WindowSpec& spec);
   // Makes the GL context current on the calling thread (the main thread).
   WindowError CreateContext();
@@ -56,6 +58,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool fullscreen_ = false;
+  int outerWidth_ = 0;  // the full-screen fallback's outer size, 0 otherwise
+  int outerHeight_ = 0;
 };
 
 }  // namespace Platform

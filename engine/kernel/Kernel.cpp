@@ -65,6 +65,7 @@ bool Kernel::Run(AppSettings settings) {
   OnShutdown();
   Shutdown();
   DestroyAppWindow();
+  Log(0, "Shutdown complete.");
   return true;
 }
 

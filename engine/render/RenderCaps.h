@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,8 +45,9 @@ class RenderCaps {
   uint16_t Bits() const { return bits_; }
   float MaxAnisotropy() const { return maxAnisotropy_; }
 
-  int viewportWidth = 0;
-  int viewportHeight = 0;
+  // Written on the main thread, read by screens being entered on the worker too.
+  std::atomic<int> viewportWidth{0};
+  std::atomic<int> viewportHeight{0};
 
  private:
   RenderCaps() = default;

@@ -1,6 +1,7 @@
 #include "engine/render/TextureManager.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/render/GLTextureDevice.h"
 #include "engine/render/RenderCaps.h"
@@ -61,7 +62,7 @@ TextureRecord* TextureManager::RequestTexture(const std::wstring& name, TextureP
 }
 
 void TextureManager::ProcessUploads() {
-  std::lock_guard<std::recursive_mutex> guard(lock_);
+  std::unique_lock<std::recursive_mutex> guard(lock_);
   // Requests made by receivers during this pass wait for the next one.
   std::deque<PendingUpload> batch;
   batch.swap(queue_);
@@ -71,9 +72,18 @@ void TextureManager::ProcessUploads() {
     PendingUpload& upload = batch[i];
     upload.record->glName = device_->Upload(upload, maxAnisotropy);
     upload.image.pixels.reset();
-    // A callback may delete another receiver: cancelled entries are null by then.
+    // Receivers are told without the lock, which a receiver's destruction takes: a callback may
+    // delete another receiver (its entry is null by then), on this thread or another.
     for (size_t r = 0; r < upload.receivers.size(); ++r) {
-      if (TextureReceiver* receiver = upload.receivers[r]) receiver->OnTextureLoaded();
+      TextureReceiver* receiver = upload.receivers[r];
+      if (!receiver) continue;
+      calling_ = receiver;
+      callingThread_ = std::this_thread::get_id();
+      guard.unlock();
+      receiver->OnTextureLoaded();
+      guard.lock();
+      calling_ = nullptr;
+      callDone_.notify_all();
     }
   }
   uploading_ = nullptr;
@@ -126,7 +136,8 @@ void TextureManager::SetWrapMode(TextureRecord* record, bool repeatS, bool repea
 
 void TextureManager::CancelReceiver(TextureReceiver* receiver) {
   if (!receiver) return;
-  WithManager([receiver](TextureManager& manager) {
+  std::thread::id self = std::this_thread::get_id();
+  WithManager([receiver, self](TextureManager& manager) {
     auto cancel = [receiver](std::deque<PendingUpload>& uploads) {
       for (PendingUpload& upload : uploads)
         std::replace(upload.receivers.begin(), upload.receivers.end(), receiver,
@@ -134,6 +145,13 @@ void TextureManager::CancelReceiver(TextureReceiver* receiver) {
     };
     cancel(manager.queue_);
     if (manager.uploading_) cancel(*manager.uploading_);
+    // A receiver being told on another thread is waited for, so none is called once this
+    // returns; one that ends itself inside its own callback is not.
+    if (manager.calling_ == receiver && manager.callingThread_ != self) {
+      std::unique_lock<std::recursive_mutex> wait(manager.lock_, std::adopt_lock);
+      manager.callDone_.wait(wait, [&] { return manager.calling_ != receiver; });
+      wait.release();
+    }
   });
 }
 

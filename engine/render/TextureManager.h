@@ -1,11 +1,13 @@
 #pragma once
 
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/PendingUpload.h"
@@ -51,10 +53,13 @@ class TextureManager : public Singleton<TextureManager, std::shared_mutex> {
   template <typename Action>
   static void WithManager(Action action);
 
-  mutable std::recursive_mutex lock_;  // receivers are called with it held and may request again
+  mutable std::recursive_mutex lock_;  // receivers are called without it
   std::map<std::wstring, std::unique_ptr<TextureRecord>> textures_;
   std::deque<PendingUpload> queue_;
   std::deque<PendingUpload>* uploading_ = nullptr;  // the batch ProcessUploads is working on
+  TextureReceiver* calling_ = nullptr;              // the receiver being told, if any
+  std::thread::id callingThread_;
+  std::condition_variable_any callDone_;  // calling_ changed
   std::vector<TextureRecord*> wrapChanges_;
   std::unique_ptr<TextureDevice> device_;
 };

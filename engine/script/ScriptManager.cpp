@@ -1,5 +1,7 @@
 #include "engine/script/ScriptManager.h"
 
+#include <atomic>
+
 #include "engine/util/Log.h"
 
 namespace Ostrel {
@@ -9,6 +11,7 @@ ScriptManager* g_ScriptManager = nullptr;
 namespace {
 
 std::mutex g_InstanceLock;
+std::atomic<ScriptManager*> g_Made{nullptr};  // g_ScriptManager, for reading without the lock
 
 // The bodies below run inside lua_cpcall: a Lua error leaves them by longjmp, so they keep no
 // local object that has a destructor.
@@ -86,8 +89,15 @@ int Panic(lua_State* state) {
 }  // namespace
 
 ScriptManager* ScriptManager::GetInstance() {
+  // Code inside Lua (a method, a collector while DestroyInstance closes the state) holds the
+  // state's lock and may come here: an instance that exists is returned without the instance
+  // lock, which DestroyInstance holds while it takes the state's lock.
+  if (ScriptManager* made = g_Made.load(std::memory_order_acquire)) return made;
   std::lock_guard<std::mutex> lock(g_InstanceLock);
-  if (!g_ScriptManager) g_ScriptManager = new ScriptManager();
+  if (!g_ScriptManager) {
+    g_ScriptManager = new ScriptManager();
+    g_Made.store(g_ScriptManager, std::memory_order_release);
+  }
   return g_ScriptManager;
 }
 
@@ -95,6 +105,7 @@ void ScriptManager::DestroyInstance() {
   std::lock_guard<std::mutex> lock(g_InstanceLock);
   delete g_ScriptManager;
   g_ScriptManager = nullptr;
+  g_Made.store(nullptr, std::memory_order_release);
 }
 
 ScriptManager::ScriptManager() {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/KeepLoaded.h"
+
 namespace Testing {
 
 GlWindow::GlWindow(const char* title, int width, int height) {
@@ -17,7 +19,11 @@ GlWindow::GlWindow(const char* title, int width, int height) {
     return;
   }
   context_ = SDL_GL_CreateContext(window_);
-  if (!context_) error_ = SDL_GetError();
+  if (!context_) {
+    error_ = SDL_GetError();
+    return;
+  }
+  Platform::KeepLoadedLibraries();
 }
 
 GlWindow::~GlWindow() {

@@ -2,18 +2,21 @@
 set -euo pipefail
 : "${PD_GAME:?}" "${DISPLAY:?no display: run through scripts/run-tests.sh}"
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PD_SOURCE_DIR/tests/lsan.supp:print_suppressions=0}
-# The game's stacks are unwound slowly: the fast unwinder loses them inside system libraries built
-# without frame pointers (libGLX), and those leaks then escape the suppressions.
-export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 # Starts the game in a folder holding data/ (a link to the generated data) with the given
 # arguments; its log goes to $WORK/game.log and its pid to $GAME_PID.
-start_game() {
+start_game() { start_game_with "" "$@"; }
+
+# The same, run through the wrapper command given as $1 (e.g. "env --default-signal=INT"); the
+# game's pid is still $GAME_PID.
+start_game_with() {
+  local wrapper=$1
+  shift
   mkdir -p "$WORK/run"
   ln -sfn "$PD_DATA_DIR" "$WORK/run/data"
-  (cd "$WORK/run" && exec "$PD_GAME" "$@") >"$WORK/game.log" 2>&1 &
+  (cd "$WORK/run" && exec $wrapper "$PD_GAME" "$@") >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The game opens its window, clears it to dark grey and exits 0 when the window is closed.
+# The game opens its window, clears it to dark grey and exits 0 when the window is closed; the
+# tools' windows can be resized.
 source "$(dirname "$0")/common.sh"
 for args in "" "-editor" "-fonts"; do
   start_game $args
@@ -10,6 +11,10 @@ for args in "" "-editor" "-fonts"; do
   sleep 1
   size=$(xwininfo -name "Plonkety Dobs" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
   [[ "$size" == "1024x768" ]] || fail "window is $size with '$args'"
+  # The tools' windows have a sizing border: no fixed maximum size.
+  if [[ -n "$args" ]] && xprop -name "Plonkety Dobs" WM_NORMAL_HINTS | grep -q "maximum size"; then
+    fail "window with '$args' cannot be resized"
+  fi
   colour=$(pixel_at 512 384)
   [[ "$colour" == "25,25,25" || "$colour" == "26,26,26" ]] || fail "centre pixel is $colour with '$args'"
   cp "$WORK/shot.png" "${PD_SHOT_DIR:-/tmp}/window_close${args}.png" 2>/dev/null || true

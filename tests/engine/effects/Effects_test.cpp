@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <numbers>
 
 #include "engine/core/Oscillator.h"
 #include "engine/effects/DelegatedEffect.h"
@@ -177,6 +179,35 @@ TEST_F(EffectsTest, PulseOrSwingClearedEarlyRestoresTheSprite) {
   EXPECT_EQ(s.GetWidth(), 20);
   EXPECT_EQ(s.GetHeight(), 10);
   EXPECT_EQ(s.y, 2);
+}
+
+TEST_F(EffectsTest, PulseAndSwingPassPhaseDecayAndDelayToTheirOscillator) {
+  // Phase a quarter cycle, decay 2 per update, delay 100 ms; the offset read from the sprite.
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<EffectBase>(SpriteBase&)> make;
+    std::function<float(SpriteBase&)> offset;
+  };
+  const float kQuarter = static_cast<float>(std::numbers::pi / 2);
+  const Case cases[] = {
+      {"pulse", [&](SpriteBase& s) { return std::make_unique<PulseEffect>(&s, kQuarter, 2, 100, 100, 10); },
+       [](SpriteBase& s) { return s.GetWidth() - 20; }},
+      {"swing", [&](SpriteBase& s) { return std::make_unique<SwingEffect>(&s, kQuarter, 2, 100, false, 100, 10); },
+       [](SpriteBase& s) { return s.y - 2; }},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    SpriteGroup s;
+    s.SetSize(20, 10);
+    s.SetPosition({1, 2, 0});
+    s.AddEffect(c.make(s));
+    At(s, 50);
+    EXPECT_NEAR(c.offset(s), 0, 1e-4) << c.name << ": still in its delay";
+    At(s, 100);
+    EXPECT_NEAR(c.offset(s), 10, 1e-3) << c.name << ": starts at the crest of its phase";
+    At(s, 200);
+    EXPECT_NEAR(c.offset(s), -8, 1e-3) << c.name << ": half a cycle on, lowered by one decay";
+  }
 }
 
 TEST_F(EffectsTest, OscillatorWaitsForItsDelayAndStopsWithoutAPeriod) {

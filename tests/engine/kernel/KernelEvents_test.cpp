@@ -75,6 +75,17 @@ TEST_F(KernelEvents, KeysAndMouseButtons) {
   EXPECT_FALSE(mouse().held[0] || mouse().held[2]);
 }
 
+TEST_F(KernelEvents, AnIdlePassEndsTheInputFrame) {
+  Send(KeyDown, {38});
+  Send(MouseButtonDown, {1});
+  kernel.IdlePass();
+  EXPECT_FALSE(keys().pressed[38]);
+  EXPECT_TRUE(keys().held[38]);
+  EXPECT_TRUE(keys().pressedThisFrame.empty());
+  EXPECT_FALSE(mouse().pressed[1]);
+  EXPECT_TRUE(mouse().held[1]);
+}
+
 TEST_F(KernelEvents, MouseMoveAndWheelNeedExactlyTheirArguments) {
   RenderCaps::GetInstance()->viewportWidth = 1024;
   RenderCaps::GetInstance()->viewportHeight = 768;

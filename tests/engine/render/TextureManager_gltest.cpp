@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/GLTextureDevice.h"
 #include "engine/render/TextureManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "support/GlWindow.h"
@@ -114,6 +115,34 @@ TEST_F(TextureUploadTest, UploadsA32BitRunLengthImageWithMipmaps) {
   EXPECT_EQ(std::vector<uint8_t>(level1.begin(), level1.begin() + 4),
             (std::vector<uint8_t>{30, 20, 10, 128}));
   EXPECT_EQ(Param(record->glName, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+}
+
+TEST_F(TextureUploadTest, EachFilterSetsItsGLFilters) {
+  struct Case {
+    int filter;
+    GLint mag, min;
+  };
+  const Case cases[] = {
+      {0, GL_NEAREST, GL_NEAREST},
+      {1, GL_LINEAR, GL_LINEAR},
+      {2, GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST},
+      {3, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR},
+  };
+  Ostrel::GLTextureDevice device;
+  Ostrel::TextureRecord record;
+  for (const Case& c : cases) {
+    Ostrel::PendingUpload upload;
+    upload.record = &record;
+    upload.image.width = upload.image.height = 2;
+    upload.image.bitsPerPixel = 24;
+    upload.image.pixels = std::make_unique<uint8_t[]>(12);
+    upload.params.mipmaps = true;
+    upload.params.filter = c.filter;
+    GLuint name = device.Upload(upload, 1.0f);
+    EXPECT_EQ(Param(name, GL_TEXTURE_MAG_FILTER), c.mag) << "filter " << c.filter;
+    EXPECT_EQ(Param(name, GL_TEXTURE_MIN_FILTER), c.min) << "filter " << c.filter;
+    device.Delete(name);
+  }
 }
 
 TEST_F(TextureUploadTest, WrapModesAndShutdownReachGL) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "engine/render/RenderCaps.h"
@@ -208,7 +211,7 @@ TEST_F(TextureManagerTest, ReceiversMayDeleteLaterReceiversAndRequestAgain) {
   TextureRecord* requested = nullptr;
   first.onLoaded = [&] {
     later.reset();                         // queued in the same pass
-    requested = Request(L"PD_C", &third);  // the lock is re-entrant
+    requested = Request(L"PD_C", &third);  // receivers are told without the lock
   };
   dir_.Write("data/textures/PD_C.tga", Tga(2, 2, 24));
   Request(L"PD_A", &first);
@@ -221,6 +224,41 @@ TEST_F(TextureManagerTest, ReceiversMayDeleteLaterReceiversAndRequestAgain) {
   manager_->ProcessUploads();
   EXPECT_EQ(third.calls, 1);
   EXPECT_EQ(requested->glName, 102u);
+}
+
+// Stops its callbacks first, as a receiver destroyed on another thread must.
+class GuardedReceiver : public Ostrel::TextureReceiver {
+ public:
+  ~GuardedReceiver() override { StopTextureCallbacks(); }
+  void OnTextureLoaded() override {
+    if (onLoaded) onLoaded();
+    ++calls;  // after the wait: a use after free if the destruction did not wait for the call
+  }
+  int calls = 0;
+  std::function<void()> onLoaded;
+};
+
+TEST_F(TextureManagerTest, AReceiverDestroyedOnAnotherThreadWaitsForItsRunningCallback) {
+  auto receiver = std::make_unique<GuardedReceiver>();
+  std::atomic<bool> inCallback{false}, destroying{false}, destroyed{false};
+  bool destroyedDuringCall = true;
+  receiver->onLoaded = [&] {
+    inCallback = true;
+    while (!destroying) std::this_thread::yield();
+    // Gives the destruction time to get past its cancellation if it did not wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    destroyedDuringCall = destroyed;
+  };
+  Request(L"PD_A", receiver.get());
+  std::thread worker([&] {
+    while (!inCallback) std::this_thread::yield();
+    destroying = true;
+    receiver.reset();  // the manager's lock is free during the call; this waits for it
+    destroyed = true;
+  });
+  manager_->ProcessUploads();
+  worker.join();
+  EXPECT_FALSE(destroyedDuringCall);
 }
 
 TEST_F(TextureManagerTest, WrapModesReachTheDeviceOnTheMainThread) {

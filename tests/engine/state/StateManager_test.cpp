@@ -9,6 +9,7 @@
 
 #include "engine/render/CameraHolder.h"
 #include "engine/render/SceneManager.h"
+#include "engine/render/SpriteBase.h"
 #include "engine/state/StateBase.h"
 #include "support/LogCapture.h"
 #include "support/TestKernel.h"
@@ -33,7 +34,10 @@ class Screen : public StateBase {
     entering = false;
     Note("enter");
   }
-  void Leave() override { Note("leave"); }
+  void Leave() override {
+    suspendedDuringLeave = IsSuspended();
+    Note("leave");
+  }
   void HandleInput(InputManager*) override { Note("input"); }
   void Update(double ms) override {
     Note("update");
@@ -48,6 +52,7 @@ class Screen : public StateBase {
   std::atomic<bool> holdEnter{false};
   std::atomic<bool> entering{false};
   std::atomic<bool> suspendedDuringEnter{false};
+  std::atomic<bool> suspendedDuringLeave{false};
   std::thread::id enterThread;
   std::unique_ptr<KernelEvent> requestOnUpdate;
 
@@ -59,6 +64,16 @@ class Screen : public StateBase {
   std::string name_;
   std::vector<std::string>* journal_;
   std::mutex* mutex_;
+};
+
+// Counts the times the scene renders it; draws nothing.
+class RenderCounter : public SpriteBase {
+ public:
+  explicit RenderCounter(int* renders) : renders_(renders) {}
+  void Render(double) override { ++*renders_; }
+
+ private:
+  int* renders_;
 };
 
 template <typename F>
@@ -128,6 +143,20 @@ TEST_F(StateManagerTest, OldScreenIsDrawnWhileTheNewOneIsEntered) {
   auto j = Journal();
   EXPECT_EQ(std::vector<std::string>(j.end() - 2, j.end()),
             (std::vector<std::string>{"game:enter", "menu:leave"}));
+  EXPECT_TRUE(menu->suspendedDuringLeave);
+  EXPECT_FALSE(menu->IsSuspended());
+}
+
+TEST_F(StateManagerTest, ASuspendedScreenDrawsNothing) {
+  Screen* menu = Add("menu");
+  int renders = 0;
+  menu->GetScene()->AddSprite(std::make_unique<RenderCounter>(&renders), "counter");
+  menu->SetSuspended(true);
+  menu->Draw(16);
+  EXPECT_EQ(renders, 0);
+  menu->SetSuspended(false);
+  menu->Draw(16);
+  EXPECT_EQ(renders, 1);
 }
 
 TEST_F(StateManagerTest, ReactivatingTheCurrentScreenLeavesAndEntersIt) {
