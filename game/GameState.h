@@ -113,7 +113,6 @@ class GameState : public Ostrel::StateBase {
   void PauseInput(Ostrel::InputManager* input);
   void LeaveTo(const std::wstring& screen);
   void OpenTrapdoors();
-  void StopGridAnimations();
   std::wstring LevelTitle(size_t maxChars) const;
   DobsLabelComponent* Notice(const char* name) const;
   void ShowNotice(const char* name, float targetY, float delay);
@@ -126,6 +125,7 @@ class GameState : public Ostrel::StateBase {
   int32_t PlayerColumn() const;  // trunc((player x + 16 + 640) / 64), the spawn rule's column
   void FailLevelLoad(const std::wstring& name);
 
+  // Held through a pointer so that this header needs only its declaration; made with the screen.
   std::unique_ptr<BlockFactory> blockFactory;
   BlockEffects blockEffects;
   PickupFactory pickupFactory;

@@ -51,7 +51,7 @@ class ProjectileManager {
   // Spawn calls, counted even before Load and for kinds that make nothing.
   int32_t GetSpawnCount() const { return spawnCount_; }
   bool IsLoaded() const { return !sprites_.empty(); }
-  // In flight (and ended since the last update), in order; for the tests and the HUD.
+  // In flight (and ended since the last update), in order; read by tests.
   const std::vector<std::unique_ptr<Projectile>>& GetActive() const { return active_; }
   size_t GetActiveCount() const { return active_.size(); }
   size_t GetPoolCount() const { return pool_.size(); }

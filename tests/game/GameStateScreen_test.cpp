@@ -99,16 +99,16 @@ class GameStateScreenTest : public Testing::GameStateFixture {
 };
 
 TEST_F(GameStateScreenTest, EnteringALevelBuildsItAndStartsTheIntro) {
-  WriteLevel(3, "TIME 65\nSPAWN 7 2\n");
+  WriteLevel(13, "TIME 65\nSPAWN 7 2\n");
   g_CarriedScore = 500;
-  Enter(3);
+  Enter(13);
   ASSERT_TRUE(game_->IsLevelLoaded());
   EXPECT_EQ(game_->GetPendingEvent(), nullptr);
   EXPECT_EQ(game_->GetPhase(), GamePhase::Intro);
   EXPECT_DOUBLE_EQ(game_->GetIntroTimer(), 3000.0);
   EXPECT_DOUBLE_EQ(game_->GetLevelTime(), 65000.0);
   EXPECT_DOUBLE_EQ(game_->GetTimeLeft(), 65000.0);
-  EXPECT_EQ(g_LevelUnlocked[2], 1);
+  EXPECT_EQ(g_LevelUnlocked[12], 1);
   EXPECT_EQ(game_->GetPlayer()->GetScore(), 500);
   EXPECT_FLOAT_EQ(game_->GetPlayer()->x, CellLeftX(7) + 32.0f);
   EXPECT_FLOAT_EQ(game_->GetPlayer()->y, CellFloorY(2));
@@ -150,11 +150,23 @@ TEST_F(GameStateScreenTest, CarriedScoreIsNotAddedAtTheCap) {
 }
 
 TEST_F(GameStateScreenTest, FireSkipsTheIntroInTwoPresses) {
-  WriteLevel(1, "");
-  Enter(1);
+  WriteLevel(9, "");
+  Enter(9);
   Tap(kFire);
   EXPECT_EQ(game_->GetPhase(), GamePhase::Intro);
   EXPECT_NEAR(game_->GetIntroTimer(), 1500.0 - 2 * 16.0, 1e-9);
+  Tap(kFire);
+  EXPECT_EQ(game_->GetPhase(), GamePhase::Playing);
+}
+
+// A level with a tutorial window waits for "fire" instead of running the intro.
+TEST_F(GameStateScreenTest, TutorialWindowWaitsForFire) {
+  WriteLevel(3, "");
+  Enter(3);
+  ASSERT_EQ(game_->GetPhase(), GamePhase::WaitingForFire);
+  Frames(300);
+  EXPECT_EQ(game_->GetPhase(), GamePhase::WaitingForFire);
+  EXPECT_DOUBLE_EQ(game_->GetTimeLeft(), 120000.0);
   Tap(kFire);
   EXPECT_EQ(game_->GetPhase(), GamePhase::Playing);
 }
@@ -221,15 +233,15 @@ TEST_F(GameStateScreenTest, TheEndOfTimeOpensTheTrapdoorsAndFireLeaves) {
 }
 
 TEST_F(GameStateScreenTest, WinningCountsTheBonusAndGoesToTheNextLevel) {
-  WriteLevel(5, "TIME 100\n");
-  WriteLevel(6, "TIME 90\n");
-  Enter(5);
+  WriteLevel(15, "TIME 100\n");
+  WriteLevel(16, "TIME 90\n");
+  Enter(15);
   GameStateTestAccess::SetPhase(*game_, GamePhase::Playing);
   GameStateTestAccess::SetTimeLeft(*game_, 25300.0);
   game_->OnLevelWon();
   EXPECT_EQ(game_->GetPhase(), GamePhase::Won);
   EXPECT_EQ(game_->GetPlayer()->GetScore(), 1000);
-  EXPECT_EQ(g_LevelStars[4], 1);  // 25.3 % of the time left
+  EXPECT_EQ(g_LevelStars[14], 1);  // 25.3 % of the time left
   EXPECT_NE(game_->GetUI()->FindComponent("stars"), nullptr);
 
   // A second plunger move, or one finishing after the end, wins nothing more.
@@ -247,8 +259,8 @@ TEST_F(GameStateScreenTest, WinningCountsTheBonusAndGoesToTheNextLevel) {
 
   Frames(2);
   Tap(kFire);
-  EXPECT_EQ(g_CurrentLevel, 6);
-  EXPECT_EQ(g_LevelUnlocked[5], 1);
+  EXPECT_EQ(g_CurrentLevel, 16);
+  EXPECT_EQ(g_LevelUnlocked[15], 1);
   EXPECT_EQ(g_CarriedScore, 1025);
   EXPECT_EQ(game_->GetPhase(), GamePhase::Intro);
   EXPECT_DOUBLE_EQ(game_->GetTimeLeft(), 90000.0);

@@ -8,8 +8,8 @@
 
 namespace {
 
-using Testing::BlockFloor;
-using Testing::BlockLeft;
+using Testing::kRestingBlock;
+using Testing::kTile;
 
 class ProjectileBounceTest : public Testing::ProjectileFixture {
  protected:
@@ -26,8 +26,8 @@ class ProjectileBounceTest : public Testing::ProjectileFixture {
 TEST_F(ProjectileBounceTest, BouncesOffEachSideOfABlock) {
   // The block in (10, 5): x 0..64, y -128..-64. Bombs are 32 x 32, debris 16 x 16, both centred,
   // and the touch test shrinks them by 8 on every side; equal edges touch.
-  const float bx = BlockLeft(10);
-  const float by = BlockFloor(5);
+  const float bx = Testing::CellLeft(10);
+  const float by = Testing::CellFloor(5);
   struct Case {
     const char* what;
     int32_t kind;
@@ -93,12 +93,14 @@ TEST_F(ProjectileBounceTest, BombFuseBurnsByWhatItTouches) {
     SCOPED_TRACE(c.what);
     projectiles_.Unload();
     projectiles_.Load(nullptr);
-    Projectile& bomb = Throw(PROJECTILE_BOMB, BlockLeft(10) + 32, BlockFloor(5) + 72, 0.0f, -0.2f);
+    Projectile& bomb =
+        Throw(PROJECTILE_BOMB, Testing::CellLeft(10) + 32, Testing::CellFloor(5) + 72, 0.0f, -0.2f);
     int explodedAt = 0;
     for (size_t i = 0; i < c.contacts.size() && explodedAt == 0; ++i) {
       EmptyGrid();
       Place(10, 5, STANDARD, c.contacts[i]);
-      bomb.sprite->SetPosition({BlockLeft(10) + 32, BlockFloor(5) + 72, 4.0f});  // touching the top
+      bomb.sprite->SetPosition(
+          {Testing::CellLeft(10) + 32, Testing::CellFloor(5) + 72, 4.0f});  // touching the top
       projectiles_.CollideWithBlock(CellAt(10, 5));
       if (bomb.finished) explodedAt = static_cast<int>(i) + 1;
     }
@@ -112,8 +114,8 @@ TEST_F(ProjectileBounceTest, BombFuseBurnsByWhatItTouches) {
       ASSERT_EQ(projectiles_.GetActiveCount(), 5u);
       for (size_t i = 1; i < 5; ++i) {
         EXPECT_EQ(At(i).kind, PROJECTILE_DEBRIS);
-        EXPECT_FLOAT_EQ(SpriteAt(i).x, BlockLeft(10) + 32);
-        EXPECT_FLOAT_EQ(SpriteAt(i).y, BlockFloor(5) + 84);
+        EXPECT_FLOAT_EQ(SpriteAt(i).x, Testing::CellLeft(10) + 32);
+        EXPECT_FLOAT_EQ(SpriteAt(i).y, Testing::CellFloor(5) + 84);
         EXPECT_FLOAT_EQ(SpriteAt(i).velocityY, 0.4f);
       }
       Frames(1, 0.0);
@@ -127,35 +129,39 @@ TEST_F(ProjectileBounceTest, AnExplosionEndsTheCellsTurnAndABombGoesOffOnce) {
   Place(10, 5);
   Place(11, 5);
   // Two bombs on the block in (10, 5); the second one also touches (11, 5).
-  Projectile& first = Throw(PROJECTILE_BOMB, BlockLeft(10) + 20, BlockFloor(5) + 72, 0.0f, -0.2f);
-  Projectile& second = Throw(PROJECTILE_BOMB, BlockLeft(11), BlockFloor(5) + 72, 0.0f, -0.2f);
+  Projectile& first =
+      Throw(PROJECTILE_BOMB, Testing::CellLeft(10) + 20, Testing::CellFloor(5) + 72, 0.0f, -0.2f);
+  Projectile& second = Throw(PROJECTILE_BOMB, Testing::CellLeft(11), Testing::CellFloor(5) + 72, 0.0f, -0.2f);
   projectiles_.CollideWithBlock(CellAt(10, 5));
   EXPECT_TRUE(first.finished);
   EXPECT_FALSE(second.finished) << "the cell is done with for this pass";
-  EXPECT_FLOAT_EQ(second.sprite->y, BlockFloor(5) + 72) << "not even bounced";
+  EXPECT_FLOAT_EQ(second.sprite->y, Testing::CellFloor(5) + 72) << "not even bounced";
   EXPECT_EQ(projectiles_.GetActiveCount(), 6u);
 
   // The first bomb, gone off but not yet pooled, sits on (11, 5) too: it neither bounces nor
   // explodes a second time. The second one does.
-  first.sprite->SetPosition({BlockLeft(11) + 32, BlockFloor(5) + 72, 4.0f});
+  first.sprite->SetPosition({Testing::CellLeft(11) + 32, Testing::CellFloor(5) + 72, 4.0f});
   projectiles_.CollideWithBlock(CellAt(11, 5));
-  EXPECT_FLOAT_EQ(first.sprite->y, BlockFloor(5) + 72);
+  EXPECT_FLOAT_EQ(first.sprite->y, Testing::CellFloor(5) + 72);
   EXPECT_TRUE(second.finished);
   EXPECT_EQ(projectiles_.GetActiveCount(), 10u) << "four debris per explosion, no more";
 }
 
 TEST_F(ProjectileBounceTest, RocketsAndParabombsDoNotBounceAndDebrisNeverExplodes) {
   Place(10, 5);
-  Projectile& rocket = Throw(PROJECTILE_ROCKET, BlockLeft(10) - 8, BlockFloor(5) + 20, 0.3f, 0.0f);
-  Projectile& parabomb = Throw(PROJECTILE_PARABOMB, BlockLeft(10) + 32, BlockFloor(5) + 72, 0.0f, -0.4f);
-  Projectile& debris = Throw(PROJECTILE_DEBRIS, BlockLeft(10) + 32, BlockFloor(5) + 64, 0.0f, -0.4f);
+  Projectile& rocket =
+      Throw(PROJECTILE_ROCKET, Testing::CellLeft(10) - 8, Testing::CellFloor(5) + 20, 0.3f, 0.0f);
+  Projectile& parabomb =
+      Throw(PROJECTILE_PARABOMB, Testing::CellLeft(10) + 32, Testing::CellFloor(5) + 72, 0.0f, -0.4f);
+  Projectile& debris =
+      Throw(PROJECTILE_DEBRIS, Testing::CellLeft(10) + 32, Testing::CellFloor(5) + 64, 0.0f, -0.4f);
   for (int i = 0; i < 10; ++i) {
-    debris.sprite->SetPosition({BlockLeft(10) + 32, BlockFloor(5) + 64, 4.0f});
+    debris.sprite->SetPosition({Testing::CellLeft(10) + 32, Testing::CellFloor(5) + 64, 4.0f});
     projectiles_.CollideWithBlock(CellAt(10, 5));
   }
-  EXPECT_FLOAT_EQ(rocket.sprite->x, BlockLeft(10) - 8);
+  EXPECT_FLOAT_EQ(rocket.sprite->x, Testing::CellLeft(10) - 8);
   EXPECT_FLOAT_EQ(rocket.sprite->velocityX, 0.3f);
-  EXPECT_FLOAT_EQ(parabomb.sprite->y, BlockFloor(5) + 72);
+  EXPECT_FLOAT_EQ(parabomb.sprite->y, Testing::CellFloor(5) + 72);
   EXPECT_FALSE(debris.finished);
   EXPECT_FLOAT_EQ(debris.fuse, 0.3f);
   EXPECT_EQ(projectiles_.GetActiveCount(), 3u);
@@ -164,7 +170,7 @@ TEST_F(ProjectileBounceTest, RocketsAndParabombsDoNotBounceAndDebrisNeverExplode
 TEST_F(ProjectileBounceTest, NothingBouncesOrBurnsWhileNoTimePasses) {
   // Touching the block's lower corner, where no bounce moves it away: every contact burns.
   Place(10, 5);
-  Projectile& bomb = Throw(PROJECTILE_BOMB, BlockLeft(10) - 8, BlockFloor(5) - 8, 0.0f, 0.0f);
+  Projectile& bomb = Throw(PROJECTILE_BOMB, Testing::CellLeft(10) - 8, Testing::CellFloor(5) - 8, 0.0f, 0.0f);
   bomb.fuse = 1.0f;
   for (int i = 0; i < 20; ++i) {
     projectiles_.Update(0.0);
@@ -174,15 +180,16 @@ TEST_F(ProjectileBounceTest, NothingBouncesOrBurnsWhileNoTimePasses) {
   EXPECT_FALSE(bomb.finished);
 
   projectiles_.Update(16.0);
-  bomb.sprite->SetPosition({BlockLeft(10) - 8, BlockFloor(5) - 8, 4.0f});
+  bomb.sprite->SetPosition({Testing::CellLeft(10) - 8, Testing::CellFloor(5) - 8, 4.0f});
   projectiles_.CollideWithBlock(CellAt(10, 5));
   EXPECT_FLOAT_EQ(bomb.fuse, 0.7f);
 }
 
 TEST_F(ProjectileBounceTest, ACellWithoutASpriteIsNoObstacle) {
-  Projectile& bomb = Throw(PROJECTILE_BOMB, BlockLeft(10) + 32, BlockFloor(5) + 72, 0.0f, -0.2f);
+  Projectile& bomb =
+      Throw(PROJECTILE_BOMB, Testing::CellLeft(10) + 32, Testing::CellFloor(5) + 72, 0.0f, -0.2f);
   projectiles_.CollideWithBlock(CellAt(10, 5));
-  EXPECT_FLOAT_EQ(bomb.sprite->y, BlockFloor(5) + 72);
+  EXPECT_FLOAT_EQ(bomb.sprite->y, Testing::CellFloor(5) + 72);
   EXPECT_FLOAT_EQ(bomb.fuse, 0.3f);
 }
 

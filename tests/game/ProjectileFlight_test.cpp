@@ -11,8 +11,8 @@
 
 namespace {
 
-using Testing::BlockFloor;
-using Testing::BlockLeft;
+using Testing::kRestingBlock;
+using Testing::kTile;
 
 class ProjectileFlightTest : public Testing::ProjectileFixture {};
 
@@ -197,7 +197,8 @@ TEST_F(ProjectileFlightTest, DebrisFadesOutOver2400MsAndIsPooledOpaque) {
 TEST_F(ProjectileFlightTest, ARocketExplosionScattersFourDebris) {
   Place(12, 7);
   draws_ = {0, 8192, 24576, 32767};
-  projectiles_.Spawn(PROJECTILE_ROCKET, {BlockLeft(8) + 32.0f, BlockFloor(7) + 32.0f, 3.0f}, false);
+  projectiles_.Spawn(PROJECTILE_ROCKET, {Testing::CellLeft(8) + 32.0f, Testing::CellFloor(7) + 32.0f, 3.0f},
+                     false);
   const Ostrel::AnimationSprite* rocket = &SpriteAt(0);
   int frames = 0;
   while (projectiles_.GetActiveCount() == 1 && frames < 200) {
@@ -213,9 +214,9 @@ TEST_F(ProjectileFlightTest, ARocketExplosionScattersFourDebris) {
     EXPECT_EQ(d.kind, PROJECTILE_DEBRIS);
     EXPECT_NEAR(d.sprite->velocityX, expected[i], 1e-3f);
     EXPECT_FLOAT_EQ(d.sprite->velocityY, 0.4f);
-    EXPECT_GE(d.sprite->x, BlockLeft(12));  // where the rocket was when its cell held a block
-    EXPECT_LT(d.sprite->x, BlockLeft(13));
-    EXPECT_FLOAT_EQ(d.sprite->y, BlockFloor(7) + 32.0f);
+    EXPECT_GE(d.sprite->x, Testing::CellLeft(12));  // where the rocket was when its cell held a block
+    EXPECT_LT(d.sprite->x, Testing::CellLeft(13));
+    EXPECT_FLOAT_EQ(d.sprite->y, Testing::CellFloor(7) + 32.0f);
     EXPECT_FLOAT_EQ(d.sprite->z, 3.0f);
     EXPECT_FALSE(d.sprite->GetFlip());
   }

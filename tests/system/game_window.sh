@@ -11,11 +11,13 @@ for entry in "$PD_DATA_DIR"/*; do
   [[ "$(basename "$entry")" == levels ]] || ln -s "$entry" "$WORK/run/data/$(basename "$entry")"
 done
 mkdir -p "$WORK/run/data/levels"
-cp "$PD_SOURCE_DIR/tests/system/fixtures/game_level01.lvl" "$WORK/run/data/levels/level01.lvl"
+cp "$PD_SOURCE_DIR/tests/system/fixtures/game_window.lvl" "$WORK/run/data/levels/level09.lvl"
 
-# 3 s of intro, then a block every 2 s of play: at 2.9 s the first one is still falling.
-(cd "$WORK/run" && exec "$PD_GAME_WINDOW" 1 2900 "$WORK/report.txt") >"$WORK/game.log" 2>&1 &
+# Level 9 has no tutorial window: 3 s of intro, then a block every 2 s of play: at 2.9 s the first one is still falling.
+(cd "$WORK/run" && exec "$PD_GAME_WINDOW" 9 2900 "$WORK/report.txt") >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
+# A failed check must not leave the window program running.
+trap 'kill "$GAME_PID" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 for _ in $(seq 1800); do
   [[ -f "$WORK/report.txt" ]] && break
   kill -0 "$GAME_PID" 2>/dev/null || fail "the window program ended early"

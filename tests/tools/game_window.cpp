@@ -1,7 +1,7 @@
 // Opens a window on the game screen with the level in ./data/levels, played with the game's key
-// bindings. For the whole-program tests it can freeze the picture: once the level has been
-// played for <freeze-ms> ms of frame time it pauses the kernel (every later frame passes 0 ms, so
-// nothing moves) and writes the window-pixel centres of what the field shows to <report>.
+// bindings, whether or not the window has the focus. For the whole-program tests it can freeze the picture:
+// once the level has been played for <freeze-ms> ms of frame time it pauses the kernel (every later frame
+// passes 0 ms, so nothing moves) and writes the window-pixel centres of what the field shows to <report>.
 //
 // Usage: game_window <level> [<freeze-ms> <report>]
 
@@ -51,6 +51,12 @@ class GameWindow : public Ostrel::Kernel {
   void OnShutdown() override {}
 
   void OnFrame() override {
+    // The test display is shared: another program's window may hold the focus, and a window
+    // without it gets frames of 0 ms. This program plays on regardless.
+    if (!IsFocused()) {
+      Ostrel::KernelEvent activate(Ostrel::Activate);
+      HandleEvent(activate);
+    }
     if (report_.empty() || reported_) return;
     Ostrel::StateManager* states = Ostrel::StateManager::GetInstance();
     if (states->IsSwitchPending() || states->GetCurrent() != game_ || !game_->IsLevelLoaded()) return;
