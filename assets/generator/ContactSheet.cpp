@@ -181,16 +181,22 @@ void WholePng(const std::string& name, const Canvas& tex, const std::string& out
   double scale = std::min(1.0, 900.0 / std::max(tex.Width(), tex.Height()));
   if (tex.Width() <= 128 && tex.Height() <= 128) scale = 2;
   double w = tex.Width() * scale, h = tex.Height() * scale;
-  // Tiling textures are shown twice along each axis so that seams would show.
+  // Tiling textures are shown twice along each axis they repeat on, so that seams would show.
   bool tile = name.find("PARALLAX") != std::string::npos || name == "PD_STAR";
-  int reps = tile ? 2 : 1;
-  double showScale = tile ? scale / 2 : scale;
-  Canvas page(static_cast<int>(std::max(w, 420.0) + 32), static_cast<int>(h + 64));
-  Heading(page, name, tex, tile ? ", whole texture, shown tiled 2x2" : ", whole texture", 16);
+  bool tileX = tile || name == "PD_OP_C_CONVEYOR";
+  int repsX = tileX ? 2 : 1, repsY = tile ? 2 : 1;
+  double showScale = tileX ? scale / 2 : scale;
+  double shownH = tile ? h : h / repsX;
+  Canvas page(static_cast<int>(std::max(w, 420.0) + 32), static_cast<int>(shownH + 64));
+  Heading(page, name, tex,
+          tile    ? ", whole texture, shown tiled 2x2"
+          : tileX ? ", whole texture, shown twice along x"
+                  : ", whole texture",
+          16);
   cairo_t* cr = page.Cr();
-  Checker(cr, 16, 44, w, h);
-  for (int j = 0; j < reps; ++j) {
-    for (int i = 0; i < reps; ++i) {
+  Checker(cr, 16, 44, w, shownH);
+  for (int j = 0; j < repsY; ++j) {
+    for (int i = 0; i < repsX; ++i) {
       Blit(cr, tex.Surface(), 0, 0, tex.Width(), tex.Height(), 16 + i * tex.Width() * showScale,
            44 + j * tex.Height() * showScale, showScale);
     }

@@ -40,6 +40,10 @@ inline const std::vector<std::string> kCharacterSheets = {
     "PD_C_PLONK_ANIMATED", "PD_C_ONKIE_ANIMATED", "PD_C_KETY_ANIMATED", "PD_C_DOB_ANIMATED",
     "PD_C_DAB_ANIMATED",   "PD_C_TUMO_ANIMATED",  "PD_C_ROKA_ANIMATED", "PD_C_WIX_ANIMATED"};
 
+inline const std::vector<std::string> kMenuIcons = {"ID_BACK_ICON",    "ID_REWIND_ICON", "ID_FORWARD_ICON",
+                                                    "ID_OPTIONS_ICON", "ID_PLAY_ICON",   "ID_INFO_ICON",
+                                                    "ID_HISCORE_ICON"};
+
 inline std::map<std::string, std::vector<std::string>> ExpectedSheets() {
   std::map<std::string, std::vector<std::string>> s = {
       {"PD_BLOCKS",
@@ -64,6 +68,14 @@ inline std::map<std::string, std::vector<std::string>> ExpectedSheets() {
       {"PD_HELPERS", {"ID_HELPER_TARGET", "ID_HELPER_ARROW"}},
       {"PD_TUT_GRAPHICS", {"ID_TUTORIAL_GRAPHIC_BUMBREAK", "ID_TUTORIAL_GRAPHIC_KICK"}},
       {"PD_Menu_Buttons", {"ID_RESUME", "ID_RESTART", "ID_QUIT"}},
+      {"PD_OP_C_Furnace", {"ID_FURNACE"}},
+      {"PD_OP_C_Lensflare", {"ID_O_LENSFLARE"}},
+      {"PD_OP_S_ICONS", kMenuIcons},
+      {"PD_OP_S_LOGO_COGS", {"ID_LOGO_COGS"}},
+      {"ZEP", {"ID_ZEP"}},
+      {"PD_Option_Buttons",
+       {"ID_SOUNDFX", "ID_MUSIC", "ID_HELP", "ID_ON/OFF", "ID_FACEBOOK", "ID_DOBS", "ID_ZANDOR",
+        "ID_CREDITS"}},
   };
   for (const auto& c : kCharacterSheets) s[c] = kCharacterAnims;
   return s;

@@ -25,6 +25,17 @@ const std::vector<std::tuple<std::string, int, int>> kWholeTextures = {
     {"PD_OP_C_BK", 0, 0},
     {"PD_OP_C_BK_PARALLAX_L1", 1024, 1024},
     {"PD_OP_C_BK_PARALLAX_L2", 1024, 1024},
+    {"PD_OP_S_LOGO", 0, 0},
+    {"PD_OP_C_FurnaceArm", 0, 0},
+    {"PD_OP_C_CONVEYOR", 1024, 48},
+    {"PD_OP_C_PIPE", 0, 0},
+    {"PD_OP_C_PIPE_END", 0, 0},
+    {"PD_OP_L_DISPLAY", 0, 0},
+    {"PD_OP_L_LOCK", 0, 0},
+    {"ZEPT", 0, 0},
+    {"ZEPT_SpeachBubble", 0, 0},
+    {"facebook", 0, 0},
+    {"twitter", 0, 0},
 };
 
 TEST(GeneratedData, EverySheetTextureFontSoundParticleAndSongIsThere) {

@@ -23,13 +23,15 @@ const std::vector<std::pair<std::string, std::string>> kPlayedOnce = {
     {"PD_BLOCKS_ANIMATED", "ID_BLOCK_SMOKE_BROWN"}, {"PD_BLOCKS_ANIMATED", "ID_BLOCK_SMOKE_RED"},
     {"PD_BLOCKS_ANIMATED", "ID_BLOCK_SMOKE_BLUE"},  {"PD_BLOCKS_ANIMATED", "ID_BLOCK_SMOKE_GREEN"},
     {"PD_BLOCKS_ANIMATED", "ID_RED_LENSFLARE"},     {"PD_BLOCKS_ANIMATED", "ID_BLUE_LENSFLARE"},
-    {"PD_EXPLOSION_ANIMATED", "ID_EXPLOSION"},
+    {"PD_EXPLOSION_ANIMATED", "ID_EXPLOSION"},      {"PD_OP_C_Furnace", "ID_FURNACE"},
 };
-// Effect sprites go back to their pool only when they stop, so they must end on themselves.
-const std::set<std::string> kMustEndOnThemselves = {
-    "ID_LVL_FURNACE",     "ID_TRAPDOOR",         "ID_BLOCK_SMOKE_BROWN",
-    "ID_BLOCK_SMOKE_RED", "ID_BLOCK_SMOKE_BLUE", "ID_BLOCK_SMOKE_GREEN",
-    "ID_RED_LENSFLARE",   "ID_BLUE_LENSFLARE",   "ID_EXPLOSION"};
+// Effect sprites go back to their pool only when they stop, and the menu furnace holds its open
+// door, so these must end on themselves.
+const std::set<std::string> kMustEndOnThemselves = {"ID_LVL_FURNACE",       "ID_TRAPDOOR",
+                                                    "ID_BLOCK_SMOKE_BROWN", "ID_BLOCK_SMOKE_RED",
+                                                    "ID_BLOCK_SMOKE_BLUE",  "ID_BLOCK_SMOKE_GREEN",
+                                                    "ID_RED_LENSFLARE",     "ID_BLUE_LENSFLARE",
+                                                    "ID_EXPLOSION",         "ID_FURNACE"};
 const std::vector<std::string> kCharacterPlayedOnce = {
     "ID_BUMBREAK", "ID_KICK_RIGHT", "ID_BLINK", "ID_IDLE_RIGHT_BLINK", "ID_SMILE", "ID_SAD", "ID_IDLE"};
 
