@@ -111,8 +111,7 @@ TEST(GeneratedData, RegeneratingGivesTheSameBytesAndLeavesPlayerFilesAlone) {
   fs::remove_all(out);
 }
 
-// Textures are stored uncompressed: the twelve 1280x1280 level layers alone take 79 MB.
-TEST(GeneratedData, DataFolderStaysUnder160Megabytes) {
+TEST(GeneratedData, DataFolderStaysUnderSixtyMegabytes) {
   uintmax_t total = 0;
   for (const auto& e : fs::recursive_directory_iterator(kData)) {
     if (e.is_regular_file()) {
@@ -120,7 +119,7 @@ TEST(GeneratedData, DataFolderStaysUnder160Megabytes) {
       EXPECT_NE(e.path().extension(), ".tmp") << "left-over " << e.path();
     }
   }
-  EXPECT_LT(total, 160u * 1024 * 1024);
+  EXPECT_LT(total, 60u * 1024 * 1024);
 }
 
 }  // namespace
