@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "assets/generator/FileOut.h"
+#include "assets/generator/TgaCodec.h"
 
 namespace Assets {
 
@@ -28,12 +28,10 @@ void Canvas::ClearTexel00() {
 }
 
 std::vector<uint8_t> Canvas::EncodeTga() const {
-  std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  PutU16(out, width_);
-  PutU16(out, height_);
-  out.push_back(32);
-  out.push_back(0x28);
-  out.reserve(out.size() + static_cast<size_t>(width_) * height_ * 4);
+  TgaCodec::Pixels image;
+  image.width = width_;
+  image.height = height_;
+  image.bgra.reserve(static_cast<size_t>(width_) * height_ * 4);
   cairo_surface_flush(surface_);
   const unsigned char* data = cairo_image_surface_get_data(surface_);
   int stride = cairo_image_surface_get_stride(surface_);
@@ -42,16 +40,17 @@ std::vector<uint8_t> Canvas::EncodeTga() const {
     for (int x = 0; x < width_; ++x) {
       uint32_t p = row[x];
       uint32_t a = p >> 24;
+      // Fully clear texels are all zero, so that they form runs.
       auto un = [a](uint32_t c) -> uint8_t {
         return a == 0 ? 0 : static_cast<uint8_t>((c * 255 + a / 2) / a);
       };
-      out.push_back(un(p & 0xFF));
-      out.push_back(un((p >> 8) & 0xFF));
-      out.push_back(un((p >> 16) & 0xFF));
-      out.push_back(static_cast<uint8_t>(a));
+      image.bgra.push_back(un(p & 0xFF));
+      image.bgra.push_back(un((p >> 8) & 0xFF));
+      image.bgra.push_back(un((p >> 16) & 0xFF));
+      image.bgra.push_back(static_cast<uint8_t>(a));
     }
   }
-  return out;
+  return TgaCodec::Encode(image);
 }
 
 void Canvas::SavePng(const std::string& path) const {

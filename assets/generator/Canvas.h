@@ -24,7 +24,7 @@ class Canvas {
   // Forces texel (0, 0) transparent: a missing sprite shows that texel stretched.
   void ClearTexel00();
 
-  // Uncompressed 32-bit TGA, rows stored top first (descriptor 0x28).
+  // Run-length 32-bit TGA of the straight colours (see TgaCodec).
   std::vector<uint8_t> EncodeTga() const;
   void SavePng(const std::string& path) const;
 

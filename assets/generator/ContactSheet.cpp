@@ -12,6 +12,7 @@
 
 #include "assets/generator/Canvas.h"
 #include "assets/generator/FileOut.h"
+#include "assets/generator/TgaCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -24,25 +25,22 @@ struct Sprite {
   bool anim = false;
 };
 
-// Reads back a TGA written by the generator (32-bit, uncompressed) into a cairo surface.
+// Reads back a TGA written by the generator into a cairo surface.
 std::unique_ptr<Canvas> LoadTga(const std::string& path) {
   std::string bytes = ReadTextFile(path);
-  if (bytes.size() < 18) throw std::runtime_error(path + ": too short");
-  auto u16 = [&](size_t at) {
-    return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
-  };
-  int w = u16(12), h = u16(14), bpp = static_cast<uint8_t>(bytes[16]), desc = static_cast<uint8_t>(bytes[17]);
-  if (bytes[2] != 2 || bpp != 32 || bytes.size() < 18 + static_cast<size_t>(w) * h * 4)
-    throw std::runtime_error(path + ": not a 32-bit uncompressed TGA");
-  auto canvas = std::make_unique<Canvas>(w, h);
+  TgaCodec::Pixels image;
+  try {
+    image = TgaCodec::Decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(path + ": " + e.what());
+  }
+  auto canvas = std::make_unique<Canvas>(image.width, image.height);
   cairo_surface_flush(canvas->Surface());
   unsigned char* data = cairo_image_surface_get_data(canvas->Surface());
   int stride = cairo_image_surface_get_stride(canvas->Surface());
-  for (int row = 0; row < h; ++row) {
-    int y = (desc & 0x20) ? row : h - 1 - row;
-    for (int x = 0; x < w; ++x) {
-      const uint8_t* p =
-          reinterpret_cast<const uint8_t*>(bytes.data()) + 18 + (static_cast<size_t>(row) * w + x) * 4;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = image.bgra.data() + (static_cast<size_t>(y) * image.width + x) * 4;
       uint32_t a = p[3];
       auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
       *reinterpret_cast<uint32_t*>(data + y * stride + x * 4) =

@@ -28,6 +28,17 @@ void DrawInto(cairo_t* cr, double x, double y, double w, double h, const Drawer&
 
 }  // namespace
 
+void PaintFrame(cairo_t* cr, const SheetSpec& sheet, const SpriteSpec* s, int index) {
+  if (!s) {
+    Frame f{
+        static_cast<double>(sheet.width), static_cast<double>(sheet.height), 0, 1, sheet.name, sheet.params};
+    DrawInto(cr, 0, 0, sheet.width, sheet.height, FindDrawer(sheet.drawer, sheet), f);
+    return;
+  }
+  Frame f{static_cast<double>(s->w), static_cast<double>(s->h), index, s->frames, s->name, s->params};
+  DrawInto(cr, 0, 0, s->w, s->h, FindDrawer(s->drawer, sheet), f);
+}
+
 std::unique_ptr<Canvas> RenderSheet(const SheetSpec& sheet) {
   auto canvas = std::make_unique<Canvas>(sheet.width, sheet.height);
   cairo_t* cr = canvas->Cr();

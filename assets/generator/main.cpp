@@ -1,5 +1,6 @@
 // pd_assetgen: writes every file the game reads (textures, sprite sheets, fonts, sounds,
-// music, particle tables, languages) from the text sources in assets/.
+// music, particle tables, languages, levels and their thumbnails) from the text sources in
+// assets/.
 //
 //   pd_assetgen --sources <assets folder> --out <data folder> [--contact <folder>] [--only <text>]
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +20,8 @@
 #include "assets/generator/ContactSheet.h"
 #include "assets/generator/FileOut.h"
 #include "assets/generator/FontBuilder.h"
+#include "assets/generator/LevelFile.h"
+#include "assets/generator/LevelThumbnails.h"
 #include "assets/generator/Sheet.h"
 #include "assets/generator/SheetRenderer.h"
 #include "assets/generator/Song.h"
@@ -103,8 +107,10 @@ int main(int argc, char** argv) {
       tasks.push_back(
           {file, [file, data, stem] { WriteFile((data / (stem + ".ogg")).string(), RenderSong(file)); }});
     }
+    std::vector<SheetSpec> allSheets;
     for (const auto& file : FilesIn(src / "sheets", ".sheet")) {
       for (auto& sheet : ReadSheets(file)) {
+        allSheets.push_back(sheet);
         if (!wanted(sheet.name)) continue;
         tasks.push_back(
             {sheet.name, [sheet, data]() mutable {
@@ -139,6 +145,25 @@ int main(int argc, char** argv) {
                            WriteFile((data / folder / name).string(), ReadTextFile(file));
                          }});
       }
+    }
+    // Level sources are copied as they are, once checked for line ends the game reads alike
+    // everywhere; the thumbnails are drawn from them with the art of the sheets.
+    for (const auto& file : FilesIn(src / "levels", ".lvl")) {
+      std::string name = fs::path(file).filename().string();
+      if (!wanted(name)) continue;
+      tasks.push_back({file, [file, data, name] {
+                         std::string text = ReadTextFile(file);
+                         CheckLevelSource(file, text);
+                         WriteFile((data / "levels" / name).string(), text);
+                       }});
+    }
+    if (wanted("PD_Level_Screenshots01")) {
+      auto sheets = std::make_shared<const std::vector<SheetSpec>>(std::move(allSheets));
+      tasks.push_back({"PD_Level_Screenshots01", [sheets, src, data] {
+                         auto canvas = LevelThumbnails::Render((src / "levels").string(), *sheets);
+                         WriteFile((data / "textures" / "PD_Level_Screenshots01.tga").string(),
+                                   canvas->EncodeTga());
+                       }});
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pd_assetgen: %s\n", e.what());

@@ -36,6 +36,25 @@ const std::vector<std::tuple<std::string, int, int>> kWholeTextures = {
     {"ZEPT_SpeachBubble", 0, 0},
     {"facebook", 0, 0},
     {"twitter", 0, 0},
+    {"PD_Level_Screenshots01", 2048, 1024},
+    {"PD_LVL_BK_01", 0, 0},
+    {"PD_LVL_BK_02", 0, 0},
+    {"PD_LVL_BK_03", 0, 0},
+    {"PD_LVL_BK_04", 0, 0},
+    {"PD_LVL_BK_05", 0, 0},
+    {"PD_LVL_BK_06", 0, 0},
+    {"PD_LVL_PARALLAX_01_A", 1280, 1280},
+    {"PD_LVL_PARALLAX_01_B", 1280, 1280},
+    {"PD_LVL_PARALLAX_02_A", 1280, 1280},
+    {"PD_LVL_PARALLAX_02_B", 1280, 1280},
+    {"PD_LVL_PARALLAX_03_A", 1280, 1280},
+    {"PD_LVL_PARALLAX_03_B", 1280, 1280},
+    {"PD_LVL_PARALLAX_04_A", 1280, 1280},
+    {"PD_LVL_PARALLAX_04_B", 1280, 1280},
+    {"PD_LVL_PARALLAX_05_A", 1280, 1280},
+    {"PD_LVL_PARALLAX_05_B", 1280, 1280},
+    {"PD_LVL_PARALLAX_06_A", 1280, 1280},
+    {"PD_LVL_PARALLAX_06_B", 1280, 1280},
 };
 
 TEST(GeneratedData, EverySheetTextureFontSoundParticleAndSongIsThere) {
@@ -67,6 +86,7 @@ TEST(GeneratedData, EverySheetTextureFontSoundParticleAndSongIsThere) {
   for (const auto& m : kMusic) EXPECT_TRUE(fs::exists(kData / (m + ".ogg"))) << m;
   for (const auto& p : kParticles) EXPECT_TRUE(fs::exists(kData / "particles" / (p + ".prt"))) << p;
   EXPECT_TRUE(fs::exists(kData / "languages" / "ENGLISH.lang"));
+  EXPECT_TRUE(fs::exists(kData / "levels" / "level01.lvl"));
 }
 
 TEST(GeneratedData, RegeneratingGivesTheSameBytesAndLeavesPlayerFilesAlone) {

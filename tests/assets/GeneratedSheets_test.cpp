@@ -38,14 +38,16 @@ const std::vector<std::string> kCharacterPlayedOnce = {
 // The left edge of frame f of a sprite strip.
 int FrameLeft(const Ostrel::SpriteDef& s, int f) { return s.x + f * (s.width + s.spacing); }
 
-TEST(GeneratedData, TexturesAreUncompressed32BitWithTheExactSignature) {
-  const uint8_t kSignature[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+TEST(GeneratedData, TexturesAreRunLength32BitWithTheExactSignature) {
+  const uint8_t kSignature[12] = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   for (const auto& [name, sheet] : SheetsWithTextures()) {
     SCOPED_TRACE(name);
     std::vector<uint8_t> bytes = ReadBytes(kData / "textures" / (name + ".tga"), 18);
     ASSERT_GE(bytes.size(), 18u);
     EXPECT_EQ(std::memcmp(bytes.data(), kSignature, 12), 0);
     EXPECT_EQ(bytes[16], 32);
+    // Run-length rows are read as stored: bottom row first, which the descriptor says.
+    EXPECT_EQ(bytes[17], 0x08);
     EXPECT_EQ(sheet.Image().bitsPerPixel, 32);
     EXPECT_LE(sheet.Image().width, 2048);
     EXPECT_LE(sheet.Image().height, 2048);

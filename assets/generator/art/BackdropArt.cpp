@@ -13,18 +13,6 @@ namespace {
 
 using namespace Cartoon;
 
-template <typename Fn>
-void Wrapped(cairo_t* cr, double w, double h, Fn draw) {
-  for (int j = -1; j <= 1; ++j) {
-    for (int i = -1; i <= 1; ++i) {
-      cairo_save(cr);
-      cairo_translate(cr, i * w, j * h);
-      draw();
-      cairo_restore(cr);
-    }
-  }
-}
-
 // A cogwheel with a hole in the hub (fill it with the even-odd rule).
 void Cog(cairo_t* cr, double cx, double cy, double r, int teeth) {
   RadialPath(cr, cx, cy, teeth * 24, [&](int, double a) {

@@ -188,6 +188,17 @@ void Plate(cairo_t* cr, double x, double y, double w, double h, const Colour& ba
   }
 }
 
+void Wrapped(cairo_t* cr, double w, double h, const std::function<void()>& draw) {
+  for (int j = -1; j <= 1; ++j) {
+    for (int i = -1; i <= 1; ++i) {
+      cairo_save(cr);
+      cairo_translate(cr, i * w, j * h);
+      draw();
+      cairo_restore(cr);
+    }
+  }
+}
+
 void Glow(cairo_t* cr, double cx, double cy, double r, const Colour& c, double alpha) {
   cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
   cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, alpha);

@@ -57,6 +57,9 @@ void CornerRivets(cairo_t* cr, double x0, double y0, double x1, double y1, doubl
 // A riveted metal plate filling (x, y, w, h): the base of every block.
 void Plate(cairo_t* cr, double x, double y, double w, double h, const Colour& base, double lineWidth,
            bool rivets = true);
+// Calls draw nine times, shifted by -1, 0 and +1 texture widths and heights: shapes drawn so
+// wrap round the edges of a texture that tiles on both axes.
+void Wrapped(cairo_t* cr, double w, double h, const std::function<void()>& draw);
 // A soft round glow (radial gradient to transparent).
 void Glow(cairo_t* cr, double cx, double cy, double r, const Colour& c, double alpha);
 // A puff of smoke or steam: overlapping shaded circles.
