@@ -69,6 +69,7 @@ void GameState::ResetPlayState() {
 }
 
 void GameState::Enter() {
+  left_ = false;
   SoundBank::GetInstance()->ReleaseAll();
   ResetPlayState();
   frameMs_ = 0.0;
@@ -99,6 +100,7 @@ void GameState::Enter() {
 }
 
 void GameState::Leave() {
+  StopLoopSounds();
   SoundBank::GetInstance()->ReleaseAll();
   blockFactory->Unload();
   pickupFactory.Unload();
@@ -117,6 +119,7 @@ void GameState::Leave() {
   Platform::ShowCursor(true);
   shownWeapon = shownAmmo = shownScore = 0;
   levelLoaded_ = false;
+  left_ = true;
 }
 
 void GameState::BuildNotices() {
@@ -282,7 +285,7 @@ void GameState::HandleInput(Ostrel::InputManager* input) {
         SoundBank::GetInstance()->Stop(SOUND_SCORE);
         g_CarriedScore = shownScore;
         if (g_CurrentLevel >= kLastLevel) {
-          LeaveTo(L"game_complete");
+          HandOverToMenus(L"game_complete");
         } else {
           UnlockLevel(g_CurrentLevel + 1);
           ++g_CurrentLevel;
@@ -294,7 +297,7 @@ void GameState::HandleInput(Ostrel::InputManager* input) {
     case GamePhase::GameOver:
       if (Pressed(input, "fire", "joy_fire") && !GetPendingEvent()) {
         g_CarriedScore = shownScore;
-        LeaveTo(QualifiesForHighscore(g_CarriedScore) ? L"highscore" : L"selectlevel");
+        HandOverToMenus(QualifiesForHighscore(g_CarriedScore) ? L"highscore" : L"selectlevel");
         Ostrel::SoundManager::GetInstance()->PlayMusic(L"data/menus.ogg");
       }
       break;
@@ -308,6 +311,13 @@ void GameState::LeaveTo(const std::wstring& screen) {
   auto event = std::make_unique<Ostrel::KernelEvent>(Ostrel::ActivateState);
   event->strings.push_back(screen);
   SetPendingEvent(std::move(event));
+}
+
+void GameState::HandOverToMenus(const std::wstring& screen) {
+  // Only the high-score screen takes the score (and clears it when it is entered). The level
+  // selection and the closing screen record nothing, and the next game must not start with it.
+  if (screen != L"highscore") g_CarriedScore = 0;
+  LeaveTo(screen);
 }
 
 void GameState::BuildPauseMenu() {
@@ -340,6 +350,13 @@ void GameState::BuildPauseMenu() {
 }
 
 void GameState::ShowPauseMenu() {
+  // Nothing of the game keeps sounding while it stands still: the run and the fart end (held
+  // keys start them again after the pause) and the loops stop.
+  if (player) {
+    player->Stop();
+    player->StopFire();
+  }
+  StopLoopSounds();
   SoundBank::GetInstance()->Play(SOUND_PAUSE, false);
   if (auto* fade = dynamic_cast<Ostrel::ImageComponent*>(ui_->FindComponent("fade"))) {
     fade->AddEffect(std::make_unique<Ostrel::FadeEffect>(fade, 150.0f, 0.0f, fade->GetColor(0).a, 0.5f));
@@ -368,6 +385,7 @@ void GameState::PauseInput(Ostrel::InputManager* input) {
     phase = phaseBeforePause;
     HidePauseMenu();
     Platform::ShowCursor(false);
+    ResumeLoopSounds();
     return;
   }
   Ostrel::Mouse* mouse = input->GetMouse();
@@ -380,13 +398,14 @@ void GameState::PauseInput(Ostrel::InputManager* input) {
     case 0:
       phase = GamePhase::Playing;
       HidePauseMenu();
+      ResumeLoopSounds();
       break;
     case 1:
       RestartLevel();
       StopLoopSounds();
       break;
     case 2:
-      LeaveTo(QualifiesForHighscore(g_CarriedScore) ? L"highscore" : L"selectlevel");
+      HandOverToMenus(QualifiesForHighscore(g_CarriedScore) ? L"highscore" : L"selectlevel");
       StopLoopSounds();
       Ostrel::SoundManager::GetInstance()->PlayMusic(L"data/menus.ogg");
       break;
@@ -441,8 +460,22 @@ void GameState::RequestReincarnation(int32_t row) {
   reincarnationRow = row;
 }
 
+void GameState::ResumeLoopSounds() {
+  if (phase != GamePhase::Playing) return;
+  if (player && player->HasStarPower()) PlayLoopSound(SOUND_STARPOWER);
+  // The fast clock runs from 0:30 down to 0:11, in a level that started above 0:30.
+  const int32_t s = static_cast<int32_t>(timeLeft / 1000.0);
+  if (s > 10 && s <= 30 && static_cast<int32_t>(levelTime / 1000.0) > 30) PlayLoopSound(SOUND_FASTCLOCK);
+}
+
 void StopLoopSounds() {
   SoundBank* bank = SoundBank::GetInstance();
-  for (int id : {SOUND_STARPOWER, SOUND_PLAYER_WALK, SOUND_FART1, SOUND_FART2, SOUND_FASTCLOCK})
+  for (int id : {SOUND_STARPOWER, SOUND_PLAYER_WALK, SOUND_FART1, SOUND_FART2, SOUND_FASTCLOCK, SOUND_SCORE})
     bank->Stop(id);
+}
+
+void PlayLoopSound(int id) {
+  SoundBank* bank = SoundBank::GetInstance();
+  bank->Stop(id);
+  bank->Play(id, true);
 }

@@ -112,6 +112,12 @@ class GameState : public Ostrel::StateBase {
   void BuildPauseMenu();
   void PauseInput(Ostrel::InputManager* input);
   void LeaveTo(const std::wstring& screen);
+  // The game ends and the screen hands over to the menus: to "highscore" the carried score goes
+  // along; to any other screen it is cleared, so that the next game starts at 0.
+  void HandOverToMenus(const std::wstring& screen);
+  // The sounds that belong to play again after a pause.
+  void ResumeLoopSounds();
+  void ShowTimeText();
   void OpenTrapdoors();
   std::wstring LevelTitle(size_t maxChars) const;
   DobsLabelComponent* Notice(const char* name) const;
@@ -155,12 +161,15 @@ class GameState : public Ostrel::StateBase {
   int32_t shownAmmo = 0;
   int32_t shownScore = 0;
 
-  // The last second the timer showed, to sound each second once. Reset by every level start.
+  // The last second the timer showed, to sound each second once. Every level start sets it to
+  // the level's own first second (at most 60), so one level's end does not bear on the next.
   int32_t lastShownSecond_ = 0;
   // The frame time the current update runs with (0 while paused): the grid's gravity acts only
   // while time passes.
   double frameMs_ = 0.0;
   bool levelLoaded_ = false;
+  // Between Leave and the next Enter: no outcome of the old level may act.
+  bool left_ = false;
 };
 
 // Every furnace tile restarts its animation.
@@ -169,8 +178,16 @@ void AnimateFurnaces();
 void ActivateCellsOfType(int32_t type);
 // True when no cell of the list holds the same sprite.
 bool IsNewChainCell(const GridCell& cell, const std::vector<GridCell*>& chain);
-// Stops the game's looping sounds.
+// Stops the game's looping sounds (the time bonus's "score" loop included).
 void StopLoopSounds();
+// Starts a looping sound of the bank, ending a play of it still running first, so that one stop
+// always silences it.
+void PlayLoopSound(int id);
+// HUD texts and sprites: "07" for 7 rounds, "1:05" for 65.5 s, the pickup sprite of a weapon
+// (empty for no weapon or a value the player never holds).
+std::wstring AmmoText(int32_t ammo);
+std::wstring TimeText(double ms);
+std::wstring HudWeaponSprite(int32_t weapon);
 // Stars for a won level: 3 with at least 70 % of the time left, 2 with at least 30 %, else 1.
 int32_t StarRating(double timeLeftAtWin, double levelTime);
 // The level's resource name, "level01" to "level48".

@@ -1,5 +1,6 @@
 // Level start, win and loss.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/SoundManager.h"
@@ -141,6 +142,8 @@ bool GameState::LoadLevel() {
                          static_cast<float>((spawnRow - 7) * kCellSize), 6.0f});
   }
   levelTime = timeLeft = time == -1 ? 120000.0 : time * 1000.0;
+  lastShownSecond_ = static_cast<int32_t>(std::min(levelTime / 1000.0, 60.0));
+  ShowTimeText();
   levelLoaded_ = true;
   return true;
 }
@@ -199,7 +202,7 @@ void GameState::OpenTrapdoors() {
 void GameState::OnLevelWon(Ostrel::DelegatedEffect<GameState>*) {
   // Only a level in play can be won: a plunger that finishes after the time ran out, or a second
   // plunger move, changes nothing.
-  if (phase != GamePhase::Playing && phase != GamePhase::Paused) return;
+  if (left_ || (phase != GamePhase::Playing && phase != GamePhase::Paused)) return;
   if (phase == GamePhase::Paused) {
     HidePauseMenu();
     Platform::ShowCursor(false);
@@ -215,7 +218,7 @@ void GameState::OnLevelWon(Ostrel::DelegatedEffect<GameState>*) {
   StopLoopSounds();
   Ostrel::SoundManager::GetInstance()->PlayMusic(L"data/win.ogg");
   SoundBank::GetInstance()->Play(SOUND_WIN, false);
-  SoundBank::GetInstance()->Play(SOUND_SCORE, true);
+  PlayLoopSound(SOUND_SCORE);
   ShowNotice("notif_youwin", 0.0f, 0.0f);
   ShowNotice("notif_pressfire", 0.0f, 2000.0f);
   HideNotice("notif_hurry");
@@ -252,6 +255,8 @@ void GameState::OnLevelWon(Ostrel::DelegatedEffect<GameState>*) {
 }
 
 void GameState::OnGameOver() {
+  // Only a level in play is lost, and only once.
+  if (left_ || phase != GamePhase::Playing) return;
   phase = GamePhase::GameOver;
   const Ostrel::Vector3 at = player ? player->GetPosition() : Ostrel::Vector3{};
   blockEffects.ShowScore(-256, {at.x, at.y + 32.0f, at.z});

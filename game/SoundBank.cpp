@@ -43,6 +43,7 @@ Ostrel::Sound* SoundBank::PeekSound(int id) {
 void SoundBank::Play(int id, bool loop) {
   if (!enabled_ || id < 0 || id >= kSoundIdCount) return;
   std::lock_guard<std::mutex> guard(lock_);
+  if (loader_.played) loader_.played(id, loop);
   if (!slots_[id]) slots_[id] = LoadLocked(id);
   if (slots_[id]) Ostrel::SoundManager::GetInstance()->Play(slots_[id], loop);
 }
@@ -50,6 +51,7 @@ void SoundBank::Play(int id, bool loop) {
 void SoundBank::Stop(int id) {
   if (id < 0 || id >= kSoundIdCount) return;
   std::lock_guard<std::mutex> guard(lock_);
+  if (loader_.stopped) loader_.stopped(id);
   if (slots_[id]) Ostrel::SoundManager::GetInstance()->Stop(slots_[id]);
 }
 

@@ -33,6 +33,9 @@ class SoundBank : public Ostrel::Singleton<SoundBank> {
   struct Loader {
     std::function<Ostrel::Sound*(const std::wstring& name)> load;
     std::function<void(Ostrel::Sound* sound)> unload;
+    // Optional: told of every Play while enabled and of every Stop (tests record the order).
+    std::function<void(int id, bool loop)> played;
+    std::function<void(int id)> stopped;
   };
   void SetLoaderForTesting(Loader loader);  // an empty loader restores the sound manager
 

@@ -240,6 +240,23 @@ std::vector<SoundManager::PlayingSound> SoundManager::GetPlaying() {
   return playing_;
 }
 
+int SoundManager::GetLoadedSoundCount() {
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  return static_cast<int>(sounds_.size());
+}
+
+int SoundManager::GetBusySourceCount(bool loopingOnly) {
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  int count = 0;
+  for (int i = kFirstEffectSource; i < sourceCount_; ++i) {
+    if (!IsPlaying(sources_[i])) continue;
+    ALint looping = AL_FALSE;
+    alGetSourcei(sources_[i], AL_LOOPING, &looping);
+    if (!loopingOnly || looping == AL_TRUE) ++count;
+  }
+  return count;
+}
+
 void SoundManager::Run() {
   while (!stopping_) {
     {

@@ -70,6 +70,10 @@ class SoundManager : public ThreadedObject {
   bool IsSoundMuted() const { return soundMuted_; }
   bool IsMusicMuted() const { return musicMuted_; }
   std::vector<PlayingSound> GetPlaying();
+  // Read-only counts for leak checks: effect buffers holding a loaded sound, and effect sources
+  // playing now (only the looping ones when loopingOnly).
+  int GetLoadedSoundCount();
+  int GetBusySourceCount(bool loopingOnly);
 
  private:
   SoundManager() = default;

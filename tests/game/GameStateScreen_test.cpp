@@ -12,7 +12,7 @@
 #include "engine/render/TextSprite.h"
 #include "engine/ui/ComponentBase.h"
 #include "engine/ui/UIManager.h"
-#include "game/GameStateFixture.h"
+#include "game/GameStateScreenFixture.h"
 #include "game/InputBindings.h"
 #include "game/PlayerProfile.h"
 #include "support/LogCapture.h"
@@ -22,81 +22,10 @@ using Testing::CellLeftX;
 
 namespace {
 
-constexpr int kFire = 32;
-constexpr int kBack = 27;
+using Testing::kBack;
+using Testing::kFire;
 
-class GameStateScreenTest : public Testing::GameStateFixture {
- protected:
-  void SetUp() override {
-    GameStateFixture::SetUp();
-    scratch_.Texture("PD_LEVEL_BLOCKS_ANIMATED", 256, 256, 0xFF00FFFF);
-    scratch_.Sheet("PD_LEVEL_BLOCKS_ANIMATED",
-                   "ID_LVL_WALL_STEEL 0 0 64 64\n"
-                   "ID_LVL_GOAL_LEFT 64 0 64 64\n"
-                   "ID_LVL_GOAL_PLUNGER 128 0 37 64\n");
-    ResetPlayerConfig();
-    BindGameInput(&input_);
-  }
-
-  void TearDown() override {
-    if (entered_) game_->Leave();
-    GameStateFixture::TearDown();
-  }
-
-  // A level file: tiles of row 0 in columns 0-4, a wall in column 15 row 6, a goal, and the
-  // lines given.
-  void WriteLevel(int level, const std::string& extra) {
-    std::string text;
-    for (int col = 0; col <= 4; ++col) text += "BLOCK " + std::to_string(col) + " 0 ID_LVL_WALL_STEEL\n";
-    text += "BLOCK 15 6 ID_LVL_WALL_STEEL\n";
-    text += "BLOCK 2 1 ID_LVL_GOAL_LEFT\n";
-    text += extra;
-    char name[32];
-    std::snprintf(name, sizeof name, "data/levels/level%02d.lvl", level);
-    scratch_.Dir().Write(name, text);
-  }
-
-  void Enter(int level) {
-    g_CurrentLevel = level;
-    game_ = std::make_unique<GameState>();
-    game_->Enter();
-    entered_ = true;
-  }
-
-  void Press(int key) { input_.GetKeyboard()->KeyDown(key); }
-  void Release(int key) { input_.GetKeyboard()->KeyUp(key); }
-  // One frame as the state manager runs it: input, then update, then the end of the input frame.
-  void Frame(double ms = 16.0) {
-    game_->HandleInput(&input_);
-    clock_.Advance(static_cast<uint32_t>(ms));
-    game_->Update(ms);
-    input_.GetKeyboard()->EndFrame();
-  }
-  void Frames(int count, double ms = 16.0) {
-    for (int i = 0; i < count; ++i) Frame(ms);
-  }
-  void Tap(int key) {
-    Press(key);
-    Frame();
-    Release(key);
-    Frame();
-  }
-
-  std::wstring PendingScreen() {
-    Ostrel::KernelEvent* event = game_->GetPendingEvent();
-    if (!event || event->type != Ostrel::ActivateState || event->strings.empty()) return L"";
-    return event->strings[0];
-  }
-  std::wstring TimeText() {
-    auto* frame = game_->GetUI()->FindComponent("timeframe");
-    auto* label =
-        frame ? dynamic_cast<Ostrel::TextSprite*>(frame->GetSprite()->FindChild("timelabel")) : nullptr;
-    return label ? label->GetText() : L"?";
-  }
-
-  Ostrel::InputManager input_{nullptr, false};
-  bool entered_ = false;
-};
+class GameStateScreenTest : public Testing::GameStateScreenFixture {};
 
 TEST_F(GameStateScreenTest, EnteringALevelBuildsItAndStartsTheIntro) {
   WriteLevel(13, "TIME 65\nSPAWN 7 2\n");
@@ -225,11 +154,12 @@ TEST_F(GameStateScreenTest, TheEndOfTimeOpensTheTrapdoorsAndFireLeaves) {
   // The trapdoors open: no longer solid, no sprite in the grid.
   EXPECT_FALSE(CellAt(10, 0).Has(CELL_SOLID));
   EXPECT_EQ(CellAt(10, 0).sprite, nullptr);
-  // "fire" hands over to the level selection; the shown score is carried.
+  // "fire" hands over to the level selection (no row of the table for -256): the score is not
+  // carried into the next game.
   Frames(2);
   Tap(kFire);
   EXPECT_EQ(PendingScreen(), L"selectlevel");
-  EXPECT_EQ(g_CarriedScore, -256);
+  EXPECT_EQ(g_CarriedScore, 0);
 }
 
 TEST_F(GameStateScreenTest, WinningCountsTheBonusAndGoesToTheNextLevel) {

@@ -15,9 +15,6 @@ namespace {
 
 class PlayerActionsTest : public Testing::PlayerFixture {
  protected:
-  static bool EmitterRunning(const Player& player, const char* name) {
-    return player.GetEmitter(name)->GetSystem()->state == Ostrel::ParticleSystem::kRunning;
-  }
   // Turns the player round without leaving its cell.
   static void Face(Player& player, bool left) {
     player.Run(left);

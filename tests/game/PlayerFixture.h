@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/render/AnimationSprite.h"
+#include "engine/render/ParticleSprite.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/BlockGrid.h"
 #include "game/GameGlobals.h"
 #include "game/GameState.h"
@@ -32,6 +34,9 @@ inline float CellMiddle(int col) { return CellLeft(col) + 32.0f; }
 
 class PlayerFixture : public ::testing::Test {
  protected:
+  static bool EmitterRunning(const Player& player, const char* name) {
+    return player.GetEmitter(name)->GetSystem()->state == Ostrel::ParticleSystem::kRunning;
+  }
   void SetUp() override {
     scratch_.Texture("PD_C_PLONK_ANIMATED", 512, 512, 0xFFFFFFFF);
     scratch_.Sheet("PD_C_PLONK_ANIMATED",

@@ -18,9 +18,6 @@ namespace {
 
 class PlayerLifeTest : public Testing::PlayerFixture {
  protected:
-  static bool EmitterRunning(const Player& player, const char* name) {
-    return player.GetEmitter(name)->GetSystem()->state == Ostrel::ParticleSystem::kRunning;
-  }
   static void Pick(Player& player, int32_t type) {
     GridCell cell;
     cell.type = type;

@@ -19,6 +19,7 @@
 #include "game/GameState.h"
 #include "game/InputBindings.h"
 #include "game/Player.h"
+#include "game/PlayerProfile.h"
 #include "game/SoundBank.h"
 #include "support/FakeClock.h"
 #include "support/RenderScratch.h"
@@ -146,10 +147,18 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
   {
     RenderScratch scratch;  // the working folder, loose files, textures as records
     ShowDataFolder(scratch.Dir().Path(), dataDir);
-    if (!levelFile.empty())
-      fs::copy_file(levelFile,
-                    fs::path(scratch.Dir().Path()) / "data" / "levels" / LevelFileName(options.level),
-                    fs::copy_options::overwrite_existing);
+    if (!levelFile.empty()) {
+      // The data folder's own level of that number is only a link here: the link goes, so that
+      // the copy does not write through it into the data folder.
+      const fs::path levels = fs::path(scratch.Dir().Path()) / "data" / "levels";
+      auto place = [&](int level) {
+        fs::remove(levels / LevelFileName(level));
+        fs::copy_file(levelFile, levels / LevelFileName(level));
+      };
+      place(options.level);
+      // The level that a win leads to, so that it starts.
+      if (options.fireAfterWin && options.level < 48) place(options.level + 1);
+    }
 
     FakeClock clock;
     std::minstd_rand random(options.seed);
@@ -177,6 +186,8 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
     size_t nextKey = 0;
     double updateMicros = 0.0;
     bool decided = false;
+    int heldWeapon = 0;
+    int heldAmmo = 0;
     for (int frame = 0; frame < options.script.endFrame; ++frame) {
       if (!game->IsLevelLoaded()) {
         outcome.result = ReplayResult::LoadFailed;
@@ -199,6 +210,15 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
       keyboard->EndFrame();
       outcome.frames = frame + 1;
 
+      if (Player* player = game->GetPlayer()) {
+        outcome.weaponsHeld |= 1u << (player->GetWeapon() & 31);
+        if (player->GetWeapon() == heldWeapon && player->GetAmmo() < heldAmmo)
+          outcome.shots += heldAmmo - player->GetAmmo();
+        heldWeapon = player->GetWeapon();
+        heldAmmo = player->GetAmmo();
+      }
+      if (options.onFrame) options.onFrame(frame, *game);
+
       const GamePhase phase = game->GetPhase();
       if (!decided && (phase == GamePhase::Won || phase == GamePhase::GameOver)) {
         decided = true;
@@ -206,17 +226,43 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
         outcome.timeLeftMs = game->GetTimeLeft();
       }
       // A loss is final at once; a win once its time bonus has been counted into the score.
-      if (decided && (phase == GamePhase::GameOver || game->GetTimeLeft() <= 0.0)) break;
+      if (decided && (phase == GamePhase::GameOver || game->GetTimeLeft() <= 0.0)) {
+        if (phase == GamePhase::Won && options.fireAfterWin) {
+          outcome.score = game->GetPlayer() ? game->GetPlayer()->GetScore() : 0;
+          const int32_t fire = KeyOf(input, "fire");
+          keyboard->ClearFrameKeys();
+          keyboard->KeyDown(fire);
+          game->HandleInput(&input);
+          keyboard->KeyUp(fire);
+          keyboard->EndFrame();
+          outcome.frames = frame + 2;
+          break;
+        }
+        break;
+      }
       if (game->GetPendingEvent()) break;  // the screen asked to be left
     }
     if (!decided) outcome.timeLeftMs = game->GetTimeLeft();
-    if (Player* player = game->GetPlayer()) outcome.score = player->GetScore();
+    if (!(decided && options.fireAfterWin && outcome.result == ReplayResult::Won)) {
+      if (Player* player = game->GetPlayer()) outcome.score = player->GetScore();
+    }
+    outcome.currentLevel = g_CurrentLevel;
     outcome.updateMicros = outcome.frames ? updateMicros / outcome.frames : 0.0;
     game->Leave();
     game.reset();
     EmptyGrid();
     Ostrel::SetRandomSource({});
     SoundBank::DestroyInstance();
+
+    // What the profile on disc says now (the run's working folder is the scratch one).
+    ResetPlayerConfig();
+    if (fs::exists(fs::path(scratch.Dir().Path()) / "data" / "profile.cfg")) {
+      LoadPlayerConfig();
+      if (options.level >= 1 && options.level <= kProfileLevels)
+        outcome.savedStars = g_LevelStars[options.level - 1];
+      if (options.level < kProfileLevels) outcome.savedNextUnlocked = g_LevelUnlocked[options.level];
+    }
+    ResetPlayerConfig();
   }
   return outcome;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+class GameState;
 
 namespace Testing {
 
@@ -45,6 +48,11 @@ struct ReplayOptions {
   int character = 0;      // 0-7
   unsigned seed = 1;
   ReplayScript script;
+  // After a won level's bonus is counted, press "fire" once more, as a player would: the next
+  // level is unlocked and started (the run ends there).
+  bool fireAfterWin = false;
+  // Called after every frame, for tests that follow the play.
+  std::function<void(int frame, const GameState& game)> onFrame;
 };
 
 enum class ReplayResult { Won, Lost, Unfinished, LoadFailed };
@@ -55,12 +63,21 @@ struct ReplayOutcome {
   double timeLeftMs = 0.0;    // when the level was won or lost (before the bonus is counted), else at the end
   int frames = 0;             // frames played
   double updateMicros = 0.0;  // mean cost of HandleInput + Update per frame
+  // What the play used: the weapons held at some time (bit 1 << weapon) and the rounds fired.
+  unsigned weaponsHeld = 0;
+  int shots = 0;
+  // The level's stars, whether the next level is unlocked and the level now current, as the
+  // profile saved in the scratch folder reads back after the run (-1 when it has no file).
+  int savedStars = -1;
+  int savedNextUnlocked = -1;
+  int currentLevel = 0;
 };
 
 const char* ResultName(ReplayResult result);
 
 // Plays in a scratch working directory whose data/ shows the data folder and the level file;
-// the profile and score files the game writes stay there and go with it.
+// the profile and score files the game writes stay there, are read back into the outcome, and
+// go with it (the profile globals are left reset).
 ReplayOutcome PlayLevelReplay(const ReplayOptions& options);
 
 }  // namespace Testing

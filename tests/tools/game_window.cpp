@@ -4,26 +4,48 @@
 // passes 0 ms, so nothing moves) and writes the window-pixel centres of what the field shows to <report>.
 //
 // Usage: game_window <level> [<freeze-ms> <report>]
+//        game_window <level> --stages <folder>
+//
+// With --stages it plays the level and stops three times for a screenshot: "hud" (a rocket
+// held, points won with their pop-up, three scaffolds and an explosion in the field), "pause"
+// (the pause menu open) and "win" (the level won, its stars shown). At each it freezes the
+// picture, writes <folder>/<stage>.txt with the window-pixel centres of what that stage shows,
+// and goes on once <folder>/<stage>.go exists.
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "engine/core/KernelEvent.h"
+#include "engine/core/Ticks.h"
+#include "engine/input/InputManager.h"
+#include "engine/input/Keyboard.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/render/AnimationSprite.h"
+#include "engine/render/TextSprite.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/state/StateManager.h"
+#include "engine/ui/ComponentBase.h"
+#include "engine/ui/UIManager.h"
 #include "engine/util/Random.h"
 #include "game/BlockGrid.h"
 #include "game/GameGlobals.h"
 #include "game/GameState.h"
+#include "game/GridCell.h"
 #include "game/InputBindings.h"
 #include "game/Player.h"
 
 namespace {
+
+constexpr int32_t kBackKey = 27;  // "back" in the game's bindings
+const char* const kStages[] = {"hud", "pause", "win"};
+
+// UI coordinates (origin in the middle, y up) to window pixels.
+int UiPixelX(float x) { return static_cast<int>(512.0f + x); }
+int UiPixelY(float y) { return static_cast<int>(384.0f - y); }
 
 // The game screen's camera shows the 1280 x 960 units around (0, 32) in the 1024 x 768 window.
 int PixelX(float x) { return static_cast<int>(512.0f + x * 0.8f); }
@@ -31,8 +53,8 @@ int PixelY(float y) { return static_cast<int>(384.0f - (y - 32.0f) * 0.8f); }
 
 class GameWindow : public Ostrel::Kernel {
  public:
-  GameWindow(int level, double freezeMs, std::string report)
-      : level_(level), freezeMs_(freezeMs), report_(std::move(report)) {}
+  GameWindow(int level, double freezeMs, std::string report, std::string stages)
+      : level_(level), freezeMs_(freezeMs), report_(std::move(report)), stages_(std::move(stages)) {}
 
  protected:
   void OnStartup() override {
@@ -57,6 +79,10 @@ class GameWindow : public Ostrel::Kernel {
       Ostrel::KernelEvent activate(Ostrel::Activate);
       HandleEvent(activate);
     }
+    if (!stages_.empty()) {
+      StageFrame();
+      return;
+    }
     if (report_.empty() || reported_) return;
     Ostrel::StateManager* states = Ostrel::StateManager::GetInstance();
     if (states->IsSwitchPending() || states->GetCurrent() != game_ || !game_->IsLevelLoaded()) return;
@@ -76,6 +102,124 @@ class GameWindow : public Ostrel::Kernel {
   }
 
  private:
+  void Freeze(bool on) {
+    Ostrel::KernelEvent pause(Ostrel::TogglePause);
+    if (on != frozen_) HandleEvent(pause);
+    frozen_ = on;
+  }
+
+  // One step of the staged run; the stages follow each other in kStages order.
+  void StageFrame() {
+    Ostrel::StateManager* states = Ostrel::StateManager::GetInstance();
+    if (states->IsSwitchPending() || states->GetCurrent() != game_ || !game_->IsLevelLoaded()) return;
+    Ostrel::Keyboard* keys = GetInput()->GetKeyboard();
+    if (keyHeld_) {
+      keys->KeyUp(kBackKey);
+      keyHeld_ = false;
+    }
+    if (stage_ >= std::size(kStages)) return;
+    const std::string name = kStages[stage_];
+    const double now = Ostrel::GetTicks();
+    if (!staged_) {
+      if (name == "hud") {
+        if (game_->GetPhase() == GamePhase::Playing) played_ += GetFrameTime();
+        if (played_ < 600.0) return;
+        StageHud();
+      } else if (name == "pause") {
+        keys->KeyDown(kBackKey);
+        keyHeld_ = true;
+      } else if (name == "win") {
+        if (game_->GetPhase() == GamePhase::Paused) {
+          keys->KeyDown(kBackKey);  // resume first
+          keyHeld_ = true;
+          return;
+        }
+        game_->OnLevelWon();
+      }
+      staged_ = true;
+      stagedAt_ = now;
+      frozenFrames_ = 0;
+      return;
+    }
+    // Let the stage's effects play (the pause menu slides in over 500 ms, the stars fade in over
+    // 500 ms), then freeze.
+    const double settle = name == "hud" ? 120.0 : 900.0;
+    if (!frozen_) {
+      if (now - stagedAt_ >= settle) Freeze(true);
+      return;
+    }
+    if (++frozenFrames_ == 5) WriteStageReport(name);
+    if (frozenFrames_ < 5) return;
+    if (!std::filesystem::exists(stages_ + "/" + name + ".go")) return;
+    Freeze(false);
+    staged_ = false;
+    ++stage_;
+  }
+
+  // A rocket held, points won, three scaffolds, an explosion in the middle of the field.
+  void StageHud() {
+    Player* player = game_->GetPlayer();
+    if (!player) return;
+    GridCell rocket{};
+    rocket.type = ROCKET;
+    player->ApplyPickup(rocket);
+    player->AddScore(1230);
+    popupAt_ = {player->x, player->y + 32.0f, player->z};
+    game_->GetBlockEffects().ShowScore(100, popupAt_);
+    game_->ShowScaffoldCount(3);
+    explosionAt_ = {64.0f, 0.0f, 7.0f};  // the cell (11, 7), anchored at its bottom-left corner
+    game_->GetBlockEffects().Spawn(BlockEffects::kExplosion, explosionAt_);
+  }
+
+  void Component(std::ofstream& out, const char* name, float dx = 0.0f, float dy = 0.0f) {
+    Ostrel::ComponentBase* component = game_->GetUI()->FindComponent(name);
+    if (!component) return;
+    const Ostrel::SpriteBase* s = component->GetSprite();
+    out << name << ' ' << UiPixelX(s->x + dx) << ' ' << UiPixelY(s->y + dy) << '\n';
+  }
+
+  void Child(std::ofstream& out, const char* parent, const char* name) {
+    Ostrel::ComponentBase* component = game_->GetUI()->FindComponent(parent);
+    const Ostrel::SpriteBase* p = component ? component->GetSprite() : nullptr;
+    const Ostrel::SpriteBase* c = p ? p->FindChild(name) : nullptr;
+    if (!c) return;
+    out << name << ' ' << UiPixelX(p->x + c->x) << ' ' << UiPixelY(p->y + c->y) << '\n';
+  }
+
+  void WriteStageReport(const std::string& name) {
+    const std::string path = stages_ + "/" + name + ".txt";
+    std::ofstream out(path + ".tmp");
+    if (name == "hud") {
+      Component(out, "timeframe", -60.0f, 0.0f);
+      Component(out, "hudframe", -170.0f, 0.0f);
+      for (const char* child : {"portrait", "score", "weapon", "ammo", "scaffold"})
+        Child(out, "hudframe", child);
+      Component(out, "level");
+      const BlockEffects& effects = game_->GetBlockEffects();
+      if (!effects.GetScorePopups().empty()) {
+        // The middle of the centred text: the script looks for its colour around it.
+        const Ostrel::TextSprite* popup = effects.GetScorePopups().back().sprite.get();
+        out << "popup " << PixelX(popup->x) << ' ' << PixelY(popup->y) << '\n';
+      }
+      for (const auto& blast : effects.GetActive()) {
+        if (blast->GetSpriteDef().name != L"ID_EXPLOSION") continue;
+        // Anchored at its bottom-left corner.
+        out << "explosion " << PixelX(blast->x + blast->GetWidth() / 2.0f) << ' '
+            << PixelY(blast->y + blast->GetHeight() / 2.0f) << '\n';
+      }
+      out << "field " << PixelX(-320.0f) << ' ' << PixelY(160.0f) << '\n';
+    } else if (name == "pause") {
+      Component(out, "cogwheel", 100.0f, 200.0f);
+      for (const char* item : {"pauseresume", "pauserestart", "pausequit"}) Child(out, "cogwheel", item);
+      out << "field " << PixelX(-320.0f) << ' ' << PixelY(160.0f) << '\n';
+    } else {
+      Component(out, "stars");
+      out << "phase " << static_cast<int>(game_->GetPhase()) << " 0\n";
+    }
+    out.close();
+    std::rename((path + ".tmp").c_str(), path.c_str());
+  }
+
   void WriteReport() {
     std::ofstream out(report_ + ".tmp");
     for (int col = 0; col < kGridColumns; ++col) {
@@ -114,6 +258,13 @@ class GameWindow : public Ostrel::Kernel {
   int level_;
   double freezeMs_;
   std::string report_;
+  std::string stages_;
+  size_t stage_ = 0;
+  bool staged_ = false;
+  bool keyHeld_ = false;
+  double stagedAt_ = 0.0;
+  Ostrel::Vector3 popupAt_;
+  Ostrel::Vector3 explosionAt_;
   GameState* game_ = nullptr;  // owned by the state manager
   double played_ = 0.0;
   bool frozen_ = false;
@@ -125,13 +276,15 @@ class GameWindow : public Ostrel::Kernel {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: game_window <level> [<freeze-ms> <report>]\n");
+    std::fprintf(stderr, "usage: game_window <level> [<freeze-ms> <report> | --stages <folder>]\n");
     return 2;
   }
   const int level = std::atoi(argv[1]);
-  const double freezeMs = argc > 3 ? std::atof(argv[2]) : 0.0;
-  const std::string report = argc > 3 ? argv[3] : "";
-  auto app = std::make_unique<GameWindow>(level, freezeMs, report);
+  const bool staged = argc > 3 && std::string(argv[2]) == "--stages";
+  const double freezeMs = argc > 3 && !staged ? std::atof(argv[2]) : 0.0;
+  const std::string report = argc > 3 && !staged ? argv[3] : "";
+  const std::string stages = staged ? argv[3] : "";
+  auto app = std::make_unique<GameWindow>(level, freezeMs, report, stages);
   Ostrel::AppSettings settings;
   settings.title = L"Plonkety Dobs game window";
   settings.fullscreen = 0;

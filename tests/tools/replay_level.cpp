@@ -1,11 +1,14 @@
 // Plays a level headless from a recorded-input script and prints the outcome.
 //
 //   replay_level --data <data folder> (--level-file <file.lvl> [--level <n>] | --level <n>)
-//                --script <script> [--seed <n>] [--character <0-7>]
+//                --script <script> [--seed <n>] [--character <0-7>] [--expect <result>]
+//                [--trace <n>]   (a line of the player's state every n frames)
 //
 // The script format is described in tests/support/LevelReplay.h. Prints one line:
 //   result=won score=1234 time_left_ms=85000 frames=812 update_us_per_frame=41.7
 // Exits 0 when the level was played (whatever its result), 2 on bad arguments or files.
+// With --expect (won, lost, unfinished, or not-won for anything but a win) it exits 1 when the
+// result is not the expected one.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -13,6 +16,9 @@
 #include <sstream>
 #include <string>
 
+#include "game/BlockGrid.h"
+#include "game/GameState.h"
+#include "game/Player.h"
 #include "support/LevelReplay.h"
 
 namespace {
@@ -22,7 +28,7 @@ int Usage(const char* message) {
   std::fprintf(
       stderr,
       "usage: replay_level --data <dir> (--level-file <file> [--level <n>] | --level <n>) --script <file> "
-      "[--seed <n>] [--character <0-7>]\n");
+      "[--seed <n>] [--character <0-7>] [--expect won|lost|unfinished|not-won] [--trace <every n frames>]\n");
   return 2;
 }
 
@@ -41,6 +47,7 @@ int main(int argc, char** argv) {
   Testing::ReplayOptions options;
   std::string scriptPath;
   bool levelGiven = false;
+  std::string expect;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return Usage(("missing value after " + arg).c_str());
@@ -62,6 +69,25 @@ int main(int argc, char** argv) {
     } else if (arg == "--character") {
       if (!Number(value, 0, 7, number)) return Usage("--character takes 0-7");
       options.character = static_cast<int>(number);
+    } else if (arg == "--trace") {
+      // Every n frames: the phase, the player's cell, weapon, ammunition, scaffolds and score.
+      if (!Number(value, 1, 100000, number)) return Usage("--trace takes 1-100000");
+      const int every = static_cast<int>(number);
+      options.onFrame = [every](int frame, const GameState& game) {
+        const Player* p = game.GetPlayer();
+        if (frame % every != 0 || !p) return;
+        const int col = p->GetColumn();
+        const int row = p->GetRow();
+        std::printf(
+            "frame=%d phase=%d col=%d row=%d x=%.0f y=%.0f weapon=%d ammo=%d scaffolds=%d score=%d "
+            "left=%d right=%d\n",
+            frame, static_cast<int>(game.GetPhase()), col, row, p->x, p->y, p->GetWeapon(), p->GetAmmo(),
+            p->GetScaffolds(), p->GetScore(), CellAt(col - 1, row).type, CellAt(col + 1, row).type);
+      };
+    } else if (arg == "--expect") {
+      expect = value;
+      if (expect != "won" && expect != "lost" && expect != "unfinished" && expect != "not-won")
+        return Usage("--expect takes won, lost, unfinished or not-won");
     } else {
       return Usage(("unknown argument " + arg).c_str());
     }
@@ -82,6 +108,12 @@ int main(int argc, char** argv) {
     std::printf("result=%s score=%d time_left_ms=%.0f frames=%d update_us_per_frame=%.1f\n",
                 Testing::ResultName(outcome.result), outcome.score, outcome.timeLeftMs, outcome.frames,
                 outcome.updateMicros);
+    const std::string result = Testing::ResultName(outcome.result);
+    const bool met = expect.empty() || (expect == "not-won" ? result != "won" : result == expect);
+    if (!met) {
+      std::fprintf(stderr, "replay_level: expected %s, the level was %s\n", expect.c_str(), result.c_str());
+      return 1;
+    }
   } catch (const std::exception& e) {
     return Usage(e.what());
   }

@@ -1,0 +1,199 @@
+// How a level ends: the star rating and its display, the unlock and the saved profile, the
+// score carried on or cleared when the game hands over to the menus, and outcome callbacks that
+// arrive when the level is no longer in play.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/ImageComponent.h"
+#include "game/GameStateScreenFixture.h"
+#include "game/HighscoreTable.h"
+#include "game/SoundId.h"
+
+namespace {
+
+using Testing::kFire;
+
+class GameStateOutcomeTest : public Testing::GameStateScreenFixture {
+ protected:
+  void TearDown() override {
+    GameStateScreenFixture::TearDown();
+    HighscoreTable::DestroyInstance();
+  }
+  void Play() { GameStateTestAccess::SetPhase(*game_, GamePhase::Playing); }
+  // Wins with this much of the level's time left, then counts the bonus.
+  void WinWith(double left) {
+    Play();
+    GameStateTestAccess::SetTimeLeft(*game_, left);
+    game_->OnLevelWon();
+    for (int i = 0; i < 2000 && game_->GetTimeLeft() > 0.0; ++i) Frame();
+    Frames(2);
+  }
+  size_t StarsShown() {
+    size_t n = 0;
+    for (size_t i = 0; i < game_->GetUI()->GetCount(); ++i)
+      if (game_->GetUI()->GetAt(i)->GetSprite()->GetName() == "stars") ++n;
+    return n;
+  }
+};
+
+TEST(GameStateOutcomeRules, StarRatingBounds) {
+  struct Case {
+    double left;
+    int32_t stars;
+  };
+  const Case cases[] = {{100000.0, 3}, {70000.0, 3}, {69900.0, 2}, {30000.0, 2}, {29900.0, 1}, {0.0, 1}};
+  for (const Case& c : cases) EXPECT_EQ(StarRating(c.left, 100000.0), c.stars) << c.left;
+  EXPECT_EQ(StarRating(5000.0, 0.0), 1);  // no time at all: no division
+}
+
+// Each rating is stored and shown: the display repeats the star as often as the rating.
+TEST_F(GameStateOutcomeTest, TheRatingIsStoredShownAndOnlyRaised) {
+  struct Case {
+    double left;
+    int32_t shown;
+    int32_t stored;
+  };
+  // Level of 100 s; the stored rating only goes up.
+  const Case cases[] = {{29900.0, 1, 1}, {69900.0, 2, 2}, {30000.0, 2, 2}, {70000.0, 3, 3}, {29900.0, 1, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    WriteLevel(15, "TIME 100\n");
+    Enter(15);
+    Play();
+    GameStateTestAccess::SetTimeLeft(*game_, c.left);
+    game_->OnLevelWon();
+    EXPECT_EQ(g_LevelStars[14], c.stored);
+    auto* stars = dynamic_cast<Ostrel::ImageComponent*>(game_->GetUI()->FindComponent("stars"));
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(StarsShown(), 1u);
+    // The PD_STAR texture, once per star.
+    EXPECT_FLOAT_EQ(stars->GetWidth(), 64.0f * static_cast<float>(c.shown));
+    // What was saved is what a new start reads.
+    const int32_t stored = g_LevelStars[14];
+    ResetPlayerConfig();
+    LoadPlayerConfig();
+    EXPECT_EQ(g_LevelStars[14], stored);
+    game_->Leave();
+    entered_ = false;
+  }
+}
+
+TEST_F(GameStateOutcomeTest, AWinUnlocksTheNextLevelAndTheProfileKeepsIt) {
+  WriteLevel(15, "TIME 100\n");
+  WriteLevel(16, "TIME 90\n");
+  Enter(15);
+  WinWith(80000.0);
+  Tap(kFire);
+  ASSERT_EQ(g_CurrentLevel, 16);
+  ResetPlayerConfig();
+  ASSERT_EQ(g_LevelUnlocked[15], 0);
+  LoadPlayerConfig();
+  EXPECT_EQ(g_LevelUnlocked[14], 1);  // started
+  EXPECT_EQ(g_LevelUnlocked[15], 1);  // unlocked by the win
+  EXPECT_EQ(g_LevelUnlocked[16], 0);
+  EXPECT_EQ(g_LevelStars[14], 3);
+  EXPECT_EQ(g_LevelStars[15], 0);
+}
+
+// A win counts once: a second call, a call after the loss, after a restart or after Leave
+// changes nothing (no points, no second display, no win sound or score loop again).
+TEST_F(GameStateOutcomeTest, AWinCallbackOutOfPlayDoesNothing) {
+  WriteLevel(15, "TIME 100\n");
+  Enter(15);
+  RecordSounds();
+  Play();
+  GameStateTestAccess::SetTimeLeft(*game_, 50000.0);
+  game_->OnLevelWon();
+  game_->OnLevelWon();
+  EXPECT_EQ(game_->GetPlayer()->GetScore(), 1000);
+  EXPECT_EQ(StarsShown(), 1u);
+  EXPECT_EQ(CountSound("+" + std::to_string(SOUND_WIN)), 1u);
+  EXPECT_EQ(CountSound("+" + std::to_string(SOUND_SCORE) + "L"), 1u);
+  EXPECT_EQ(game_->GetBlockEffects().GetScoreCount(), 1);
+
+  // After the restart the new level is in its intro: not in play.
+  game_->RestartLevel();
+  game_->OnLevelWon();
+  EXPECT_EQ(game_->GetPhase(), GamePhase::Intro);
+  EXPECT_EQ(StarsShown(), 0u);
+  EXPECT_EQ(game_->GetPlayer()->GetScore(), 1000);
+
+  // After the loss.
+  Play();
+  GameStateTestAccess::SetTimeLeft(*game_, 1.0);
+  Frame();
+  ASSERT_EQ(game_->GetPhase(), GamePhase::GameOver);
+  game_->OnLevelWon();
+  game_->OnGameOver();
+  EXPECT_EQ(game_->GetPhase(), GamePhase::GameOver);
+  EXPECT_EQ(game_->GetPlayer()->GetScore(), 1000 - 256);
+  EXPECT_EQ(StarsShown(), 0u);
+
+  // After Leave.
+  game_->Leave();
+  entered_ = false;
+  sounds_.clear();
+  GameStateTestAccess::SetPhase(*game_, GamePhase::Playing);
+  game_->OnLevelWon();
+  game_->OnGameOver();
+  EXPECT_TRUE(sounds_.empty());
+  EXPECT_EQ(game_->GetUI()->FindComponent("stars"), nullptr);
+}
+
+// The score goes with the game only to the high-score screen; any other hand-over clears it, so
+// the next game started from the menus begins at 0.
+TEST_F(GameStateOutcomeTest, TheCarriedScoreFollowsTheHandOver) {
+  WriteLevel(15, "TIME 100\n");
+  WriteLevel(48, "TIME 100\n");
+  struct Case {
+    const char* how;
+    int level;
+    int32_t tableScore;  // every row of the high-score table
+    const wchar_t* screen;
+    int32_t carried;
+  };
+  const Case cases[] = {{"lost", 15, 100000, L"selectlevel", 0},
+                        {"lost", 15, 100, L"highscore", 2000 - 256},
+                        {"won", 48, 100000, L"game_complete", 0},
+                        {"quit", 15, 100000, L"selectlevel", 0},
+                        {"quit", 15, 100, L"highscore", 700}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.how) + " " + std::to_string(c.tableScore));
+    HighscoreTable::DestroyInstance();
+    HighscoreTable* table = HighscoreTable::GetInstance();
+    table->Load();
+    const size_t rows = table->GetEntries().size();
+    ASSERT_GT(rows, 0u);
+    for (size_t i = 0; i < rows; ++i) table->Insert(0, "row", c.tableScore);
+    g_CarriedScore = 700;
+    Enter(c.level);
+    ASSERT_EQ(game_->GetPlayer()->GetScore(), 700);
+    game_->GetPlayer()->AddScore(1300);
+    Play();
+    if (std::string(c.how) == "lost") {
+      GameStateTestAccess::SetTimeLeft(*game_, 1.0);
+      Frames(3);
+      Tap(kFire);
+    } else if (std::string(c.how) == "won") {
+      WinWith(100.0);
+      Tap(kFire);
+    } else {
+      Tap(Testing::kBack);
+      ClickPauseItem("pausequit");
+      Frame();
+    }
+    EXPECT_EQ(PendingScreen(), c.screen);
+    EXPECT_EQ(g_CarriedScore, c.carried);
+    game_->Leave();
+    entered_ = false;
+    // The next game from the menus starts with what was carried.
+    Enter(15);
+    EXPECT_EQ(game_->GetPlayer()->GetScore(), c.carried);
+    game_->Leave();
+    entered_ = false;
+  }
+}
+
+}  // namespace
