@@ -450,7 +450,8 @@ void GameState::RestartLevel() {
     level->SetText(LevelTitle(128));
 
   levelLoader = std::make_unique<LevelLoader>();
-  LoadLevel();
+  // On entering, the HUD is built after the level and shows its time from the start.
+  if (LoadLevel()) ShowTimeText();
   Ostrel::SoundManager::GetInstance()->PlayMusic(L"data/theme.ogg");
   SetSuspended(false);
 }

@@ -143,7 +143,6 @@ bool GameState::LoadLevel() {
   }
   levelTime = timeLeft = time == -1 ? 120000.0 : time * 1000.0;
   lastShownSecond_ = static_cast<int32_t>(std::min(levelTime / 1000.0, 60.0));
-  ShowTimeText();
   levelLoaded_ = true;
   return true;
 }
