@@ -244,19 +244,20 @@ void GameState::UpdateGrid() {
       if ((to.col != cell->col || to.row != cell->row) && IsInGrid(to.col, to.row)) {
         GridCell& target = CellAt(to);
         if (target.sprite && target.Has(CELL_SOLID)) {
+          // A block moving down comes to rest on the target, one moving up under it.
+          auto landOnTarget = [&] {
+            if (s->velocityY == 0.0f) return;
+            const float offset = s->velocityY < 0.0f ? 64.0f : -64.0f;
+            s->SetPosition({x, target.sprite->y + offset, kBlockZ});
+            LandBlock(*cell);
+          };
           if (target.Has(CELL_PICKUP)) {
             DestroyBlock(target, false, true);
             continue;
           }
           if (cell->type == REINCARNATION && reincarnationRow > 0) {
             if (to.row == reincarnationRow - 1 || target.Has(CELL_FIXED)) {
-              if (s->velocityY < 0.0f) {
-                s->SetPosition({x, target.sprite->y + 64.0f, kBlockZ});
-                LandBlock(*cell);
-              } else if (s->velocityY > 0.0f) {
-                s->SetPosition({x, target.sprite->y - 64.0f, kBlockZ});
-                LandBlock(*cell);
-              }
+              landOnTarget();
               reincarnationRow = 0;
             } else {
               DestroyBlock(target, false, true);
@@ -267,13 +268,7 @@ void GameState::UpdateGrid() {
               }
             }
           } else {
-            if (s->velocityY < 0.0f) {
-              s->SetPosition({x, target.sprite->y + 64.0f, kBlockZ});
-              LandBlock(*cell);
-            } else if (s->velocityY > 0.0f) {
-              s->SetPosition({x, target.sprite->y - 64.0f, kBlockZ});
-              LandBlock(*cell);
-            }
+            landOnTarget();
             if (cell->sprite && s->velocityX < 0.0f) {
               s->SetPosition({target.sprite->x + 64.0f, s->y, kBlockZ});
               s->velocityX = 0.0f;
