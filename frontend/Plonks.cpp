@@ -1,7 +1,58 @@
 #include "frontend/Plonks.h"
 
+#include <memory>
+
+#include "engine/audio/SoundManager.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/settings/Settings.h"
+#include "engine/state/StateManager.h"
+#include "frontend/MainMenuState.h"
+#include "frontend/MenuBackground.h"
+#include "frontend/SelectCharacterState.h"
+#include "frontend/SelectLevelState.h"
+#include "frontend/SplashState.h"
+#include "game/GameState.h"
+#include "game/HighscoreTable.h"
+#include "game/InputBindings.h"
+#include "game/PlayerProfile.h"
+#include "game/SoundBank.h"
+
 Plonks::Plonks(const LaunchOptions& options) : editorMode_(options.editor), fontsMode_(options.fonts) {}
 
-void Plonks::OnStartup() {}
+void Plonks::OnStartup() {
+  Ostrel::ResourceManager::GetInstance()->useLooseFiles = true;
+  BindGameInput(GetInput());
+  // The level editor and the font preview show an empty window for now: nothing of the game
+  // is loaded or registered for them.
+  if (editorMode_ || fontsMode_) return;
 
-void Plonks::OnShutdown() {}
+  HighscoreTable::GetInstance()->Load();
+  LoadPlayerConfig();
+  Ostrel::Settings::GetInstance()->Load("data");
+  MenuBackground::GetInstance()->Build();
+  SoundBank::GetInstance()->SetEnabled(true);
+  Ostrel::SoundManager::GetInstance()->PlayMusic(L"data/menus.ogg");
+  RegisterScreens();
+  Ostrel::ResourceManager::GetInstance()->LoadLanguage(L"ENGLISH");
+  Ostrel::StateManager::GetInstance()->ActivateState("splash");
+}
+
+void Plonks::RegisterScreens() {
+  Ostrel::StateManager* states = Ostrel::StateManager::GetInstance();
+  states->RegisterState("splash", std::make_unique<SplashState>());
+  states->RegisterState("mainmenu", std::make_unique<MainMenuState>());
+  states->RegisterState("selectcharacter", std::make_unique<SelectCharacterState>());
+  states->RegisterState("selectlevel", std::make_unique<SelectLevelState>());
+  states->RegisterState("game", std::make_unique<GameState>());
+}
+
+void Plonks::OnShutdown() {
+  HighscoreTable::DestroyInstance();
+  Ostrel::Settings::DestroyInstance();
+  MenuBackground::DestroyInstance();
+  if (SoundBank* bank = SoundBank::Existing()) {
+    bank->SetEnabled(false);
+    bank->ReleaseAll();
+    SoundBank::DestroyInstance();
+  }
+}

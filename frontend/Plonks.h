@@ -17,6 +17,9 @@ class Plonks : public Ostrel::Kernel {
   void OnFrame() override {}
 
  private:
+  // Every screen of the game under its name; each is only constructed here.
+  void RegisterScreens();
+
   bool editorMode_ = false;
   bool fontsMode_ = false;
 };

@@ -14,9 +14,12 @@
 #include "engine/render/ScrollingSprite.h"
 #include "engine/render/TextureSprite.h"
 #include "engine/script/Labels.h"
+#include "engine/state/StateManager.h"
 #include "engine/ui/ImageComponent.h"
 #include "engine/ui/UIManager.h"
+#include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "engine/util/StringUtil.h"
 #include "game/BlockFactory.h"
 #include "game/BlockGrid.h"
 #include "game/DobsLabelComponent.h"
@@ -313,7 +316,16 @@ void GameState::LeaveTo(const std::wstring& screen) {
   SetPendingEvent(std::move(event));
 }
 
-void GameState::HandOverToMenus(const std::wstring& screen) {
+void GameState::HandOverToMenus(const std::wstring& wanted) {
+  // A screen this build does not have hands over to the level selection instead, so the
+  // player is never left without a screen.
+  std::wstring screen = wanted;
+  Ostrel::StateManager* states = Ostrel::g_StateManager;
+  if (states && screen != L"selectlevel" && !states->HasState(Ostrel::ToNarrow(screen)) &&
+      states->HasState("selectlevel")) {
+    Ostrel::Log(1, "No screen '%s': going to the level selection.", Ostrel::ToNarrow(screen).c_str());
+    screen = L"selectlevel";
+  }
   // Only the high-score screen takes the score (and clears it when it is entered). The level
   // selection and the closing screen record nothing, and the next game must not start with it.
   if (screen != L"highscore") g_CarriedScore = 0;

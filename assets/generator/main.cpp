@@ -146,6 +146,13 @@ int main(int argc, char** argv) {
                          }});
       }
     }
+    // The default settings file is copied as it is.
+    if (fs::exists(src / "config" / "settings.cfg") && wanted("settings.cfg")) {
+      tasks.push_back({"settings.cfg", [src, data] {
+                         WriteFile((data / "settings.cfg").string(),
+                                   ReadTextFile((src / "config" / "settings.cfg").string()));
+                       }});
+    }
     // Level sources are copied as they are, once checked for line ends the game reads alike
     // everywhere; the thumbnails are drawn from them with the art of the sheets.
     for (const auto& file : FilesIn(src / "levels", ".lvl")) {

@@ -257,6 +257,24 @@ int SoundManager::GetBusySourceCount(bool loopingOnly) {
   return count;
 }
 
+int SoundManager::GetFilledBufferCount() {
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  int count = 0;
+  for (int i = kFirstEffectBuffer; i < bufferCount_; ++i) {
+    ALint size = 0;
+    alGetBufferi(buffers_[i], AL_SIZE, &size);
+    if (size > 0) ++count;
+  }
+  return count;
+}
+
+int SoundManager::GetSoundReferenceCount() {
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  int count = 0;
+  for (const auto& entry : sounds_) count += entry.second->refCount;
+  return count;
+}
+
 void SoundManager::Run() {
   while (!stopping_) {
     {

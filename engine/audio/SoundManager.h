@@ -74,6 +74,9 @@ class SoundManager : public ThreadedObject {
   // playing now (only the looping ones when loopingOnly).
   int GetLoadedSoundCount();
   int GetBusySourceCount(bool loopingOnly);
+  // Effect buffers holding data, and the references held on loaded sounds.
+  int GetFilledBufferCount();
+  int GetSoundReferenceCount();
 
  private:
   SoundManager() = default;

@@ -116,6 +116,21 @@ void TextureManager::ReleaseTexture(TextureRecord* record) {
   });
 }
 
+int TextureManager::GetLiveTextureCount() const {
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  int live = 0;
+  for (const auto& entry : textures_)
+    if (entry.second->refCount > 0) ++live;
+  return live;
+}
+
+int TextureManager::GetReferenceCount() const {
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  int references = 0;
+  for (const auto& entry : textures_) references += entry.second->refCount;
+  return references;
+}
+
 void TextureManager::AddReference(TextureRecord* record) {
   WithManager([record](TextureManager& manager) {
     if (manager.Owns(record)) ++record->refCount;

@@ -40,6 +40,11 @@ class TextureManager : public Singleton<TextureManager, std::shared_mutex> {
   static void SetWrapMode(TextureRecord* record, bool repeatS, bool repeatT);
   static void CancelReceiver(TextureReceiver* receiver);
 
+  // Read-only counts for leak checks: records someone still references, and the sum of their
+  // references.
+  int GetLiveTextureCount() const;
+  int GetReferenceCount() const;
+
   // Tests replace the GL side with a recorder.
   void SetDeviceForTesting(std::unique_ptr<TextureDevice> device);
 

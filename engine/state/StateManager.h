@@ -37,6 +37,8 @@ class StateManager : public ThreadedObject {
 
   StateBase* GetCurrent();
   StateBase* GetState(const std::string& name);
+  // Whether a screen is registered under the name.
+  bool HasState(const std::string& name) { return GetState(name) != nullptr; }
   bool IsSwitchPending() const { return pendingCount_ > 0; }
 
   void Run() override;

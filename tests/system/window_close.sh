@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The game opens its window, clears it to dark grey and exits 0 when the window is closed; the
-# tools' windows can be resized.
+# The game and the tools open their window and exit 0 when it is closed; the tools' windows stay
+# cleared to dark grey and can be resized.
 source "$(dirname "$0")/common.sh"
 for args in "" "-editor" "-fonts"; do
   start_game $args
@@ -16,7 +16,10 @@ for args in "" "-editor" "-fonts"; do
     fail "window with '$args' cannot be resized"
   fi
   colour=$(pixel_at 512 384)
-  [[ "$colour" == "25,25,25" || "$colour" == "26,26,26" ]] || fail "centre pixel is $colour with '$args'"
+  # The tools show an empty window; the game shows its splash screen (menu_walk.sh looks at it).
+  if [[ -n "$args" ]]; then
+    [[ "$colour" == "25,25,25" || "$colour" == "26,26,26" ]] || fail "centre pixel is $colour with '$args'"
+  fi
   cp "$WORK/shot.png" "${PD_SHOT_DIR:-/tmp}/window_close${args}.png" 2>/dev/null || true
   "$PD_XCLOSE" "Plonkety Dobs" 10 || fail "could not close the window"
   wait_game 20

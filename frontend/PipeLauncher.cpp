@@ -1,0 +1,149 @@
+#include "frontend/PipeLauncher.h"
+
+#include "engine/core/SpriteDef.h"
+#include "engine/effects/PulseEffect.h"
+#include "engine/effects/SwingEffect.h"
+#include "engine/render/AnimationSprite.h"
+#include "engine/render/ParticleSprite.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextureParams.h"
+#include "engine/ui/ImageComponent.h"
+#include "engine/ui/UIManager.h"
+#include "engine/util/Random.h"
+#include "frontend/MenuPointerPick.h"
+#include "game/SoundBank.h"
+
+namespace {
+
+constexpr int kBlowoutSound = 14;
+
+Ostrel::ParticleSystem* ChildSystem(Ostrel::SpriteBase* parent, const std::string& child) {
+  if (!parent) return nullptr;
+  auto* particles = dynamic_cast<Ostrel::ParticleSprite*>(parent->FindChild(child));
+  return particles ? particles->GetSystem() : nullptr;
+}
+
+Ostrel::SpriteBase* ComponentSprite(Ostrel::UIManager& ui, const std::string& name) {
+  Ostrel::ComponentBase* component = ui.FindComponent(name);
+  return component ? component->GetSprite() : nullptr;
+}
+
+// Shows frame 0 and stops: a one-frame strip played once holds its only frame.
+void StopAnimation(Ostrel::AnimationSprite& sprite) {
+  Ostrel::SpriteDef still = sprite.GetSpriteDef();
+  still.frameCount = 1;
+  sprite.SetSpriteDef(still);
+  sprite.Play(Ostrel::AnimationSprite::kOnceAndHold);
+}
+
+}  // namespace
+
+void PipeLauncher::PuffPipe(Ostrel::UIManager& ui, const std::string& pipe, const Puff& puff) {
+  if (Ostrel::SpriteBase* sprite = ComponentSprite(ui, pipe)) {
+    sprite->AddEffect(
+        std::make_unique<Ostrel::SwingEffect>(sprite, puff.swingPhase, 1.0f, 0.0f, false, 600.0f, 48.0f));
+    if (Ostrel::SpriteBase* end = sprite->FindChild("end")) {
+      end->AddEffect(std::make_unique<Ostrel::PulseEffect>(end, 0.0f, 1.0f, 0.0f, 600.0f, 32.0f));
+    }
+  }
+  StartSmoke(ui, pipe, puff.once);
+}
+
+void PipeLauncher::StartSmoke(Ostrel::UIManager& ui, const std::string& pipe, bool once) {
+  Ostrel::ParticleSystem* smoke = ChildSystem(ComponentSprite(ui, pipe + "smoke"), "smoke");
+  if (!smoke) return;
+  smoke->Start();
+  if (once) {
+    smoke->Emit();
+    smoke->Stop();
+  }
+}
+
+void PipeLauncher::StopSmoke(Ostrel::UIManager& ui, const std::string& pipe) {
+  if (Ostrel::ParticleSystem* smoke = ChildSystem(ComponentSprite(ui, pipe + "smoke"), "smoke"))
+    smoke->Stop();
+}
+
+void PipeLauncher::AddFlyer(const Flyer& flyer) {
+  Slot slot;
+  slot.flyer = flyer;
+  slot.timer = flyer.firstTimer;
+  flyers_.push_back(std::move(slot));
+}
+
+void PipeLauncher::Reset() {
+  for (Slot& slot : flyers_) {
+    slot.timer = slot.flyer.firstTimer;
+    slot.flying = false;
+    slot.falling = false;
+    slot.swapped = false;
+    slot.stopped = false;
+  }
+}
+
+void PipeLauncher::Update(Ostrel::UIManager& ui, double ms) {
+  for (size_t i = 0; i < flyers_.size(); ++i) {
+    Slot& slot = flyers_[i];
+    slot.timer += ms;
+    if (slot.timer > slot.flyer.interval) {
+      slot.timer = 0.0;
+      Launch(ui, i);
+    }
+  }
+  for (Slot& slot : flyers_) Fly(ui, slot);
+}
+
+void PipeLauncher::Launch(Ostrel::UIManager& ui, size_t index) {
+  if (index >= flyers_.size()) return;
+  Slot& slot = flyers_[index];
+  const Flyer& flyer = slot.flyer;
+  slot.flying = true;
+  if (auto* character = MenuPointerPick::FindAs<Ostrel::ImageComponent>(ui, flyer.character)) {
+    Ostrel::SpriteDef def = slot.stopped ? slot.moving : character->GetSpriteDef();
+    slot.stopped = false;
+    def.delay = flyer.frameDelay;
+    character->SetSpriteDef(def);
+    character->Play(Ostrel::AnimationSprite::kPingPong);
+    character->velocityX = 0.0f;
+    character->velocityY = flyer.launchSpeed;
+    if (Ostrel::ParticleSystem* fart = ChildSystem(character, "fart")) fart->Start();
+  }
+  PuffPipe(ui, flyer.pipe, Puff{});
+  SoundBank::GetInstance()->Play(kBlowoutSound, false);
+  SoundBank::GetInstance()->Play(flyer.fartSound, true);
+}
+
+void PipeLauncher::Fly(Ostrel::UIManager& ui, Slot& slot) {
+  if (!slot.flying) return;
+  auto* character = MenuPointerPick::FindAs<Ostrel::ImageComponent>(ui, slot.flyer.character);
+  if (!character) return;
+  const Flyer& flyer = slot.flyer;
+  character->velocityY -= flyer.slowdown;
+  if (character->velocityY < 0.0f && !slot.falling) {
+    if (Ostrel::ParticleSystem* fart = ChildSystem(character, "fart")) fart->Stop();
+    slot.moving = character->GetSpriteDef();
+    slot.stopped = true;
+    StopAnimation(*character);
+    SoundBank::GetInstance()->Stop(flyer.fartSound);
+    StopSmoke(ui, flyer.pipe);
+    slot.falling = true;
+  }
+  if (character->y < flyer.home.y) {
+    character->velocityX = 0.0f;
+    character->velocityY = 0.0f;
+    character->SetPosition(flyer.home);
+    slot.flying = false;
+    slot.falling = false;
+    slot.swapped = !slot.swapped;
+    slot.stopped = false;
+    Ostrel::TextureParams params;
+    params.mipmaps = false;
+    params.filter = 1;
+    character->SetSprite(flyer.sheets[slot.swapped ? 1 : 0], flyer.sprite, params, false);
+    character->rotation = Ostrel::Random() * 120.0f - 60.0f;
+  }
+}
+
+void PipeLauncher::StopSounds() {
+  for (const Slot& slot : flyers_) SoundBank::GetInstance()->Stop(slot.flyer.fartSound);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+// The application started without a window in a scratch folder whose data/ links to the
+// generated data (no profile, no high-score file), a user settings folder of its own, textures
+// as records and the null sound device.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/audio/SoundManager.h"
+#include "engine/settings/Settings.h"
+#include "engine/state/StateManager.h"
+#include "frontend/Plonks.h"
+#include "game/HighscoreTable.h"
+#include "game/SoundBank.h"
+#include "support/RenderScratch.h"
+
+namespace Testing {
+
+// The application with its hooks in reach of the test.
+class StartedPlonks : public Plonks {
+ public:
+  using Plonks::Plonks;
+  void Start() { OnStartup(); }
+  void Stop() { OnShutdown(); }
+};
+
+class PlonksFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    fs::create_directories("data");
+    for (const auto& entry : fs::directory_iterator(PD_DATA_DIR)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "HISCORES.BIN" || name == "profile.cfg") continue;
+      fs::create_symlink(entry.path(), fs::path("data") / name);
+    }
+    // The user's own settings are the test's.
+    fs::create_directories("config/plonkety-dobs");
+    setenv("XDG_CONFIG_HOME", (fs::current_path() / "config").c_str(), 1);
+    Ostrel::SoundManager::GetInstance()->Init();
+  }
+
+  void TearDown() override { Finish(); }
+
+  void Start(const std::string& commandLine) {
+    app_ = std::make_unique<StartedPlonks>(LaunchOptions::Parse(commandLine));
+    app_->Initialize();
+    app_->Start();
+    started_ = true;
+  }
+
+  // Shutdown as the kernel runs it: the application's hook, then the engine's teardown.
+  void Finish() {
+    if (app_) {
+      if (started_) app_->Stop();
+      started_ = false;
+      app_->Shutdown();
+      app_.reset();
+    }
+    HighscoreTable::DestroyInstance();
+    SoundBank::DestroyInstance();
+    Ostrel::Settings::DestroyInstance();
+    unsetenv("XDG_CONFIG_HOME");
+  }
+
+  // Waits for the worker to finish the switch asked for.
+  static void WaitForSwitch() {
+    Ostrel::StateManager* states = Ostrel::StateManager::GetInstance();
+    for (int i = 0; i < 20000 && states->IsSwitchPending(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  RenderScratch scratch_;
+  std::unique_ptr<StartedPlonks> app_;
+  bool started_ = false;
+};
+
+}  // namespace Testing
