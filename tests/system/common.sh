@@ -39,9 +39,19 @@ wait_game() {
   echo "FAIL: the game did not end within ${limit}s"; cat "$WORK/game.log"; exit 1
 }
 
+# Saves a picture of window $1 (an id, or root) to $2; false when it stays unreadable (a window
+# is briefly unreadable while it is mapped, resized or its display mode changes).
+grab_window() {
+  for _ in $(seq 10); do
+    import -window "$1" "$2" 2>/dev/null && return 0
+    sleep 0.3
+  done
+  return 1
+}
+
 # Prints the colour of the screen at x, y as "r,g,b" (0-255).
 pixel_at() {
-  import -window root "$WORK/shot.png"
+  grab_window root "$WORK/shot.png" || fail "cannot read the screen"
   convert "$WORK/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
 

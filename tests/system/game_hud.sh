@@ -44,7 +44,7 @@ shoot() {
   local id
   id=$(xwininfo -name "$TITLE" | awk '/Window id:/{print $4}')
   [[ -n "$id" ]] || fail "no window"
-  import -window "$id" "$SHOTS/game_$1.png"
+  grab_window "$id" "$SHOTS/game_$1.png" || fail "cannot read the window at $1"
   echo "game_hud: $SHOTS/game_$1.png"
 }
 

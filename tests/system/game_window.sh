@@ -28,7 +28,7 @@ sleep 0.5
 
 id=$(xwininfo -name "$TITLE" | awk '/Window id:/{print $4}')
 [[ -n "$id" ]] || fail "no window"
-import -window "$id" "$WORK/shot.png"
+grab_window "$id" "$WORK/shot.png" || fail "cannot read the window"
 cp "$WORK/shot.png" "${PD_SHOT_DIR:-/tmp}/game_window.png" 2>/dev/null || true
 colour_at() {
   convert "$WORK/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:

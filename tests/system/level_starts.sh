@@ -10,6 +10,8 @@ BUILD_DIR=$(cd "$(dirname "$PD_GAME_WINDOW")/../.." && pwd)
 SHOTS=${PD_SHOT_DIR:-$BUILD_DIR/test/screenshots}
 mkdir -p "$SHOTS" "$WORK/run"
 ln -sfn "$PD_DATA_DIR" "$WORK/run/data"
+GAME_PID=
+trap 'if [[ -n "$GAME_PID" ]]; then kill "$GAME_PID" 2>/dev/null || true; fi; rm -rf "$WORK"' EXIT
 
 for level in 1 25 48; do
   nn=$(printf '%02d' "$level")
@@ -22,15 +24,15 @@ for level in 1 25 48; do
   for _ in $(seq 240); do
     sleep 0.5
     kill -0 "$GAME_PID" 2>/dev/null || fail "level $nn: the window program ended early"
-    id=$(xwininfo -name "$TITLE" 2>/dev/null | awk '/Window id:/{print $4}')
+    id=$(xwininfo -name "$TITLE" 2>/dev/null | awk '/Window id:/{print $4}') || true
     [[ -n "$id" ]] || continue
-    import -window "$id" "$WORK/shot.png" 2>/dev/null || continue
+    grab_window "$id" "$WORK/shot.png" || continue
     colours=$(convert "$WORK/shot.png" -format %k info:)
     [[ $colours -gt 3000 ]] && break
   done
   # Then the tutorial window has grown open and the level notice has slid in.
   sleep 2
-  import -window "$id" "$WORK/shot.png" 2>/dev/null || true
+  grab_window "$id" "$WORK/shot.png" || true
   cp "$WORK/shot.png" "$SHOTS/level${nn}_start.png"
   [[ $colours -gt 3000 ]] || fail "level $nn: only $colours colours on the screen"
   # The top of the field shows the background, not the clear colour (25, 25, 25).

@@ -56,7 +56,7 @@ wait_screen() {
   local shot="$SHOTS/walk_$1.png"
   for _ in $(seq $(($2 * 2))); do
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended on the way to $1"
-    import -window "$WINDOW" "$shot"
+    grab_window "$WINDOW" "$shot" || continue
     if "looks_like_$1" "$shot"; then
       echo "menu_walk: $shot"
       return 0
@@ -85,7 +85,7 @@ click_at 960 704
 sleep 1.5
 grep -q "Unable to find and activate state 'optionsstate'" "$WORK/game.log" ||
   fail "the high-score furnace asked for nothing"
-import -window "$WINDOW" "$WORK/still.png"
+grab_window "$WINDOW" "$WORK/still.png" || fail "cannot read the window"
 looks_like_mainmenu "$WORK/still.png" || { cp "$WORK/still.png" "$SHOTS/walk_mainmenu_after.png"; fail "the main menu went away"; }
 click_at 512 480
 
