@@ -6,8 +6,11 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/settings/Settings.h"
 #include "engine/state/StateManager.h"
+#include "frontend/CommunityState.h"
+#include "frontend/GameCompleteState.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/MenuBackground.h"
+#include "frontend/OptionsState.h"
 #include "frontend/SelectCharacterState.h"
 #include "frontend/SelectLevelState.h"
 #include "frontend/SplashState.h"
@@ -44,6 +47,9 @@ void Plonks::RegisterScreens() {
   states->RegisterState("selectcharacter", std::make_unique<SelectCharacterState>());
   states->RegisterState("selectlevel", std::make_unique<SelectLevelState>());
   states->RegisterState("game", std::make_unique<GameState>());
+  states->RegisterState("optionsstate", std::make_unique<OptionsState>());
+  states->RegisterState("game_complete", std::make_unique<GameCompleteState>());
+  states->RegisterState("community", std::make_unique<CommunityState>());
 }
 
 void Plonks::OnShutdown() {

@@ -81,6 +81,21 @@ void LogErrorValue(lua_State* state) {
   Log(1, "Lua Error: %s", message ? message : "(unknown)");
 }
 
+// Chunks are data: the base library without its file and code loaders, and the table, string
+// and math libraries. No os, io, package (require) or debug.
+int OpenDataLibraries(lua_State* state) {
+  const lua_CFunction openers[] = {luaopen_base, luaopen_table, luaopen_string, luaopen_math};
+  for (lua_CFunction open : openers) {
+    lua_pushcclosure(state, open, 0);
+    lua_call(state, 0, 0);
+  }
+  for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module"}) {
+    lua_pushnil(state);
+    lua_setfield(state, LUA_GLOBALSINDEX, name);
+  }
+  return 0;
+}
+
 int Panic(lua_State* state) {
   LogErrorValue(state);
   return 0;
@@ -116,7 +131,7 @@ ScriptManager::ScriptManager() {
   lua_cpcall(
       state_,
       [](lua_State* state) {
-        luaL_openlibs(state);
+        OpenDataLibraries(state);
         return 0;
       },
       nullptr);

@@ -8,9 +8,9 @@
 
 namespace Ostrel {
 
-// The one Lua state of the engine, with every standard library open. Lua is a data language
-// here: chunks run at their top level and read back as global tables; the engine never calls a
-// Lua function by name.
+// The one Lua state of the engine, with only the libraries data needs: base without its loaders,
+// table, string and math (no os, io, require or debug). Lua is a data language here: chunks run
+// at their top level and read back as global tables; the engine never calls a Lua function by name.
 //
 // The state is used from the main thread and from the state manager's worker, and chunks nest
 // (a method called by a chunk may run another chunk), so every use holds one re-entrant lock.

@@ -5,6 +5,8 @@
 #include "engine/render/CameraHolder.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/SceneManager.h"
+#include "engine/scripted/SceneManagerProxy.h"
+#include "engine/scripted/UIManagerProxy.h"
 #include "engine/state/StateBase.h"
 #include "engine/state/StateHost.h"
 #include "engine/util/Log.h"
@@ -12,13 +14,19 @@
 namespace Ostrel {
 
 StateManager* g_StateManager = nullptr;
-UIManager* g_ScriptUIManager = nullptr;
-SceneManager* g_ScriptSceneManager = nullptr;
 
 namespace {
 void SetCurrentCamera(StateBase* state) {
   if (!g_CurrentCamera) g_CurrentCamera = new CameraHolder();
   g_CurrentCamera->camera = state->GetScene() ? state->GetScene()->GetCamera() : nullptr;
+}
+
+// Chunks run by the screen's Enter build into its UI manager and scene.
+void AimScripts(StateBase* state) {
+  g_ScriptUIManager = state->GetUI();
+  g_ScriptSceneManager = state->GetScene();
+  UIManagerProxy::Register();
+  SceneManagerProxy::Register();
 }
 }  // namespace
 
@@ -91,8 +99,7 @@ void StateManager::Run() {
     StateBase* next = pending_[i];
     StateBase* old = current_;
     if (next != old) {
-      g_ScriptUIManager = next->GetUI();
-      g_ScriptSceneManager = next->GetScene();
+      AimScripts(next);
       next->SetSuspended(true);
       SetCurrentCamera(next);
       next->Enter();
@@ -105,6 +112,7 @@ void StateManager::Run() {
     } else {
       old->SetSuspended(true);
       old->Leave();
+      AimScripts(next);
       SetCurrentCamera(next);
       next->Enter();
       makeCurrent(next);

@@ -9,6 +9,7 @@
 
 #include "engine/core/ThreadedObject.h"
 #include "engine/core/WorkerThread.h"
+#include "engine/scripted/ScriptTargets.h"
 
 namespace Ostrel {
 
@@ -58,8 +59,5 @@ class StateManager : public ThreadedObject {
 };
 
 extern StateManager* g_StateManager;
-// The UI manager and scene of the screen being entered, for scripts run by its Enter.
-extern UIManager* g_ScriptUIManager;
-extern SceneManager* g_ScriptSceneManager;
 
 }  // namespace Ostrel

@@ -16,10 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kBuiltScreens[] = {"splash", "mainmenu", "selectcharacter", "selectlevel", "game"};
+const char* const kBuiltScreens[] = {"splash", "mainmenu", "selectcharacter", "selectlevel", "game",
+                                     "optionsstate", "game_complete", "community"};
 // Screens this build does not have yet, and the tools' screen.
-const char* const kAbsentScreens[] = {"login",         "optionsstate", "community",
-                                      "game_complete", "highscore",    "editor"};
+const char* const kAbsentScreens[] = {"login", "highscore", "editor"};
 
 using PlonksStartupTest = Testing::PlonksFixture;
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game driven by synthetic input from the splash through the main menu, the character
 # selection and the level selection into level 1; a picture of each screen is saved (into
-# $PD_SHOT_DIR, by default <build>/screenshots) and checked at a few places. A main-menu button
+# $PD_SHOT_DIR, by default <build>/screenshots) and checked at a few places; on the way the
+# high-score furnace opens the options screen and its back furnace returns. A main-menu button
 # whose screen this build does not have only writes a log line. Closing the window ends with 0.
 source "$(dirname "$0")/common.sh"
 TITLE="Plonkety Dobs"
@@ -43,6 +44,9 @@ looks_like_splash() { [[ $(box_has "$1" 512 340 40 40 "$YELLOW") == 1 ]]; }     
 looks_like_mainmenu() {                                                            # the play furnace
   [[ $(box_has "$1" 512 480 16 16 "$WHITE") == 1 && $(box_has "$1" 512 480 90 90 "$GREEN") == 1 ]]
 }
+looks_like_optionsstate() {                                                        # the top high-score row
+  [[ $(box_has "$1" 512 204 300 24 "$YELLOW") == 1 && $(box_has "$1" 512 480 90 90 "$GREEN") == 0 ]]
+}
 looks_like_selectcharacter() { [[ $(box_has "$1" 206 290 40 60 "$ORANGE") == 1 ]]; }  # the first character
 looks_like_selectlevel() {                                                         # level 2 locked, level 1 not
   [[ $(box_has "$1" 560 170 8 8 "$DARK_BLUE") == 1 && $(box_has "$1" 300 170 8 8 "$DARK_BLUE") == 0 ]]
@@ -80,13 +84,14 @@ xdotool key space
 
 wait_screen mainmenu 30
 sleep 1.5  # the furnaces have slid in: the pointer picks them now
-# The high-score furnace asks for a screen this build does not have: a log line, nothing else.
+# The high-score furnace opens the options screen on its high-score page; its back furnace
+# leads back to the main menu.
 click_at 960 704
+wait_screen optionsstate 30
 sleep 1.5
-grep -q "Unable to find and activate state 'optionsstate'" "$WORK/game.log" ||
-  fail "the high-score furnace asked for nothing"
-grab_window "$WINDOW" "$WORK/still.png" || fail "cannot read the window"
-looks_like_mainmenu "$WORK/still.png" || { cp "$WORK/still.png" "$SHOTS/walk_mainmenu_after.png"; fail "the main menu went away"; }
+click_at 192 684
+wait_screen mainmenu 30
+sleep 1.5
 click_at 512 480
 
 wait_screen selectcharacter 30

@@ -170,7 +170,7 @@ TEST_F(LuaProxyTest, ForgedMethodIndexesAndSelvesRaiseLuaErrors) {
       {"local p = Probe(); p.M = NaN; p:M()", "c.lua:1: Probe: no method of index"},
       {"local p = Probe(); p.M = Text; p:M()", "c.lua:1: Probe: no method of index 0"},
       {"local p = Probe(); p[0] = 1; p:First()", "bad argument"},
-      {"local p = Probe(); p[0] = io.stdout; p:First()", "bad argument"},
+      {"local p = Probe(); p[0] = newproxy(true); p:First()", "bad argument"},
       {"local p = Probe(); p.First('text')", "bad argument"},
       {"local p = Probe(); p.First()", "bad argument #1"},
       {"local p = Probe(); p.First(5)", "attempt to index"},
