@@ -67,6 +67,10 @@ void ProbeScreen::Enter() {
 
 void ProbeScreen::Draw(double) {
   if (done_) return;
+  if (!uploaded_) {
+    uploaded_ = true;
+    return;
+  }
   if (stepIndex_ < steps_.size()) {
     stepFailed_ = false;
     steps_[stepIndex_](*this);

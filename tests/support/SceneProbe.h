@@ -59,6 +59,9 @@ class ProbeScreen : public Ostrel::StateBase {
   size_t stepIndex_ = 0;
   bool stepFailed_ = false;
   bool done_ = false;
+  // The screen can become current between a frame's texture uploads and its draw: the first
+  // draw is skipped, so every step sees the uploads of what Enter requested.
+  bool uploaded_ = false;
 };
 
 // Runs a kernel with the probe screen until its steps are done; the texture uploads run on the
