@@ -90,33 +90,7 @@ const char* CommunityState::LinkKey(int32_t target) {
 
 void CommunityState::Enter() {
   pick_.Reset();
-  if (launcher_.GetFlyerCount() == 0) {
-    PipeLauncher::Flyer left;
-    left.character = "char1";
-    left.pipe = "pipe0";
-    left.home = {-320.0f, -616.0f, 9.0f};
-    left.interval = 7000.0;
-    left.firstTimer = 4000.0;
-    left.frameDelay = 100;
-    left.slowdown = 0.004f;
-    left.sheets[0] = L"PD_C_DOB_ANIMATED";
-    left.sheets[1] = L"PD_C_KETY_ANIMATED";
-    left.sprite = L"ID_BUMBREAK";
-    left.fartSound = 15;
-    launcher_.AddFlyer(left);
-    PipeLauncher::Flyer right = left;
-    right.character = "char2";
-    right.pipe = "pipe1";
-    right.home = {320.0f, -616.0f, 9.0f};
-    right.interval = 8000.0;
-    right.frameDelay = 130;
-    right.slowdown = 0.0044f;
-    right.sheets[0] = L"PD_C_PLONK_ANIMATED";
-    right.sheets[1] = L"PD_C_ONKIE_ANIMATED";
-    right.sprite = L"ID_KICK_RIGHT";
-    right.fartSound = 16;
-    launcher_.AddFlyer(right);
-  }
+  launcher_.AddSidePipeFlyers();
   launcher_.Reset();
   Build();
   if (Ostrel::Camera* camera = scene_->GetCamera(); camera && !camera->IsGliding()) {

@@ -64,6 +64,35 @@ void PipeLauncher::StopSmoke(Ostrel::UIManager& ui, const std::string& pipe) {
     smoke->Stop();
 }
 
+void PipeLauncher::AddSidePipeFlyers() {
+  if (!flyers_.empty()) return;
+  Flyer left;
+  left.character = "char1";
+  left.pipe = "pipe0";
+  left.home = {-320.0f, -616.0f, 9.0f};
+  left.interval = 7000.0;
+  left.firstTimer = 4000.0;
+  left.frameDelay = 100;
+  left.slowdown = 0.004f;
+  left.sheets[0] = L"PD_C_DOB_ANIMATED";
+  left.sheets[1] = L"PD_C_KETY_ANIMATED";
+  left.sprite = L"ID_BUMBREAK";
+  left.fartSound = 15;
+  AddFlyer(left);
+  Flyer right = left;
+  right.character = "char2";
+  right.pipe = "pipe1";
+  right.home = {320.0f, -616.0f, 9.0f};
+  right.interval = 8000.0;
+  right.frameDelay = 130;
+  right.slowdown = 0.0044f;
+  right.sheets[0] = L"PD_C_PLONK_ANIMATED";
+  right.sheets[1] = L"PD_C_ONKIE_ANIMATED";
+  right.sprite = L"ID_KICK_RIGHT";
+  right.fartSound = 16;
+  AddFlyer(right);
+}
+
 void PipeLauncher::AddFlyer(const Flyer& flyer) {
   Slot slot;
   slot.flyer = flyer;

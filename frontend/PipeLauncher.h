@@ -49,6 +49,9 @@ class PipeLauncher {
   static void PuffPipe(Ostrel::UIManager& ui, const std::string& pipe, const Puff& puff);
 
   void AddFlyer(const Flyer& flyer);
+  // The two characters of the side pipes "pipe0" and "pipe1" that the main menu, the options and
+  // the community screens share ("char1", "char2"); added once, later calls do nothing.
+  void AddSidePipeFlyers();
   // Timers back to their first value, flags cleared; for Enter.
   void Reset();
   // Launch timers, launches and flights; call after the UI list's update.
