@@ -148,12 +148,25 @@ class GameWindow : public Ostrel::Kernel {
       if (now - stagedAt_ >= settle) Freeze(true);
       return;
     }
-    if (++frozenFrames_ == 5) WriteStageReport(name);
-    if (frozenFrames_ < 5) return;
+    // A few frames after the freeze what is drawn no longer changes; a pop-up's rise runs on the
+    // wall clock, also while frozen, so the stage is reported once the rise has ended.
+    if (!stageReported_) {
+      if (++frozenFrames_ < 5 || !PopupsAtRest()) return;
+      WriteStageReport(name);
+      stageReported_ = true;
+      return;
+    }
     if (!std::filesystem::exists(stages_ + "/" + name + ".go")) return;
     Freeze(false);
     staged_ = false;
+    stageReported_ = false;
     ++stage_;
+  }
+
+  bool PopupsAtRest() const {
+    for (const auto& popup : game_->GetBlockEffects().GetScorePopups())
+      if (popup.sprite->GetEffectCount() != 0) return false;
+    return true;
   }
 
   // A rocket held, points won, three scaffolds, an explosion in the middle of the field.
@@ -257,6 +270,7 @@ class GameWindow : public Ostrel::Kernel {
 
   int level_;
   double freezeMs_;
+  bool stageReported_ = false;
   std::string report_;
   std::string stages_;
   size_t stage_ = 0;
