@@ -19,15 +19,28 @@
 #include "game/InputBindings.h"
 #include "game/PlayerProfile.h"
 #include "game/SoundBank.h"
+#include "tools/EditorState.h"
+#include "tools/FontEditorState.h"
 
 Plonks::Plonks(const LaunchOptions& options) : editorMode_(options.editor), fontsMode_(options.fonts) {}
 
 void Plonks::OnStartup() {
   Ostrel::ResourceManager::GetInstance()->useLooseFiles = true;
   BindGameInput(GetInput());
-  // The level editor and the font preview show an empty window for now: nothing of the game
-  // is loaded or registered for them.
-  if (editorMode_ || fontsMode_) return;
+  // The level editor is the only screen; the game's data, music and screens stay untouched.
+  if (editorMode_) {
+    Ostrel::StateManager* states = Ostrel::StateManager::GetInstance();
+    states->RegisterState("editor", std::make_unique<EditorState>());
+    states->ActivateState("editor");
+    return;
+  }
+  // The font preview is the only screen; the game's data, music and screens stay untouched.
+  if (fontsMode_) {
+    Ostrel::StateManager* states = Ostrel::StateManager::GetInstance();
+    states->RegisterState("editor", std::make_unique<FontEditorState>());
+    states->ActivateState("editor");
+    return;
+  }
 
   HighscoreTable::GetInstance()->Load();
   LoadPlayerConfig();

@@ -60,6 +60,8 @@ std::optional<std::string> RunDialog(const FileDialogSpec& spec, bool save) {
 
 }  // namespace
 
+bool HasFileDialogs() { return OnPath("zenity"); }
+
 bool IsWebAddress(const std::string& url) {
   if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
   for (unsigned char c : url)

@@ -20,6 +20,9 @@ struct FileDialogSpec {
   std::string defaultExtension;  // e.g. "lvl", appended on save when the name has none
 };
 
+// Whether the file dialogs can be shown at all (zenity is on the PATH).
+bool HasFileDialogs();
+
 // Common open and save dialogs through zenity; nothing when cancelled or when zenity is missing.
 std::optional<std::string> OpenFileDialog(const FileDialogSpec& spec);
 std::optional<std::string> SaveFileDialog(const FileDialogSpec& spec);

@@ -27,6 +27,11 @@ void AnimationSprite::SetFrame(int16_t frame) {
   ShowFrame();
 }
 
+void AnimationSprite::Stop() {
+  playing_ = false;
+  timer_ = 0.0;
+}
+
 void AnimationSprite::ShowFrame() {
   SpriteDef d = def_;
   d.x = def_.x + (def_.width + def_.spacing) * frame_;

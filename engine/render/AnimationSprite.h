@@ -33,6 +33,8 @@ class AnimationSprite : public TextureSprite {
   // Shows one frame; one at or past the frame count shows frame 0. A playing animation goes on
   // from there.
   void SetFrame(int16_t frame);
+  // Stops on the frame shown, with the frame timer back at 0.
+  void Stop();
 
   int16_t GetFrame() const { return frame_; }
   int32_t GetDelay() const { return delay_; }

@@ -11,6 +11,8 @@
 #include "engine/input/Keyboard.h"
 #include "frontend/MenuBackground.h"
 #include "frontend/PlonksFixture.h"
+#include "tools/EditorState.h"
+#include "tools/FontEditorState.h"
 
 namespace {
 
@@ -59,14 +61,22 @@ TEST_F(PlonksStartupTest, TheGameRegistersItsScreensAndShowsTheSplashFirst) {
 }
 
 TEST_F(PlonksStartupTest, TheToolsTouchNothingOfTheGame) {
-  for (const char* line : {"-editor", "-fonts", "-fonts -editor"}) {
-    SCOPED_TRACE(line);
-    Start(line);
+  const struct {
+    const char* line;
+    bool fontPreview;  // the one screen, "editor", is the font preview, else the level editor
+  } modes[] = {{"-editor", false}, {"-fonts", true}, {"-fonts -editor", false}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.line);
+    Start(mode.line);
     Ostrel::StateManager* states = Ostrel::StateManager::GetInstance();
     for (const char* name : kBuiltScreens) EXPECT_FALSE(states->HasState(name)) << name;
-    for (const char* name : kAbsentScreens) EXPECT_FALSE(states->HasState(name)) << name;
-    EXPECT_FALSE(states->IsSwitchPending());
-    EXPECT_EQ(states->GetCurrent(), nullptr);
+    for (const char* name : {"login", "highscore"}) EXPECT_FALSE(states->HasState(name)) << name;
+    if (mode.fontPreview)
+      ASSERT_NE(dynamic_cast<FontEditorState*>(states->GetState("editor")), nullptr);
+    else
+      ASSERT_NE(dynamic_cast<EditorState*>(states->GetState("editor")), nullptr);
+    WaitForSwitch();
+    EXPECT_EQ(states->GetCurrent(), states->GetState("editor"));
     EXPECT_FALSE(Ostrel::SoundManager::GetInstance()->HasMusic());
     EXPECT_EQ(HighscoreTable::Existing(), nullptr);
     EXPECT_EQ(SoundBank::Existing(), nullptr);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The game and the tools open their window and exit 0 when it is closed; the tools' windows stay
-# cleared to dark grey and can be resized.
+# The game and the tools open their window and exit 0 when it is closed; the tools' windows can
+# be resized and keep the dark grey clear colour where they draw nothing.
 source "$(dirname "$0")/common.sh"
 for args in "" "-editor" "-fonts"; do
   start_game $args
@@ -15,8 +15,9 @@ for args in "" "-editor" "-fonts"; do
   if [[ -n "$args" ]] && xprop -name "Plonkety Dobs" WM_NORMAL_HINTS | grep -q "maximum size"; then
     fail "window with '$args' cannot be resized"
   fi
-  colour=$(pixel_at 512 384)
-  # The tools show an empty window; the game shows its splash screen (menu_walk.sh looks at it).
+  # The game shows its splash screen (menu_walk.sh looks at it), the level editor its grid
+  # (level_editor.sh) with a clear margin round it; the font preview leaves the centre clear.
+  if [[ "$args" == "-editor" ]]; then colour=$(pixel_at 8 8); else colour=$(pixel_at 512 384); fi
   if [[ -n "$args" ]]; then
     [[ "$colour" == "25,25,25" || "$colour" == "26,26,26" ]] || fail "centre pixel is $colour with '$args'"
   fi
