@@ -227,8 +227,10 @@ std::vector<LabelRule> LabelRules(int tutorialPictureHeight) {
       {"LABEL_ENDGAME", "PD_Font", 1.0, 700, 780, 300, false},
       {"LABEL_MOREGAMES", "PD_Font", 0.6, 100, 110, 60, false},
       {"LABEL_DOBSVIDEO", "PD_Font", 0.6, 100, 110, 60, false},
-      {"LABEL_FINDOUTMORE", "PD_Font", 1.0, 512, 600, 60, false},
-      {"LABEL_BECOMEFAN", "PD_Font", 1.0, 512, 600, 30, false},
+      // The community window's texts start at x -225: the lines end before the right speech
+      // bubble (its left edge at 240), and the one line before the Facebook image (at -14).
+      {"LABEL_FINDOUTMORE", "PD_Font", 1.0, 512, 465, 60, false},
+      {"LABEL_BECOMEFAN", "PD_Font", 1.0, 512, 211, 30, false},
   };
   return r;
 }
