@@ -349,7 +349,9 @@ TEST_F(PlayerLifeTest, StoppingSoundsNeverLoadsThem) {
                                loaded.push_back(name);
                                return nullptr;
                              },
-                             [](Ostrel::Sound*) {}});
+                             [](Ostrel::Sound*) {},
+                             {},
+                             {}});
   bank->SetEnabled(true);
   {
     auto player = MakePlayer(nullptr, 5, 3);  // Reset stops four loops

@@ -173,8 +173,11 @@ TEST_F(ProjectileFlightTest, FramesWithoutTimeBuildUpNoSpeed) {
     Frames(1);
     EXPECT_NEAR(s.x, vx * 16.0f, kNear);
     EXPECT_NEAR(s.y, vy * 16.0f, kNear);
-    if (kind == PROJECTILE_ROCKET) EXPECT_NEAR(s.velocityX, 0.06f, kNear);
-    if (kind != PROJECTILE_ROCKET) EXPECT_NEAR(s.velocityY, 0.39f, kNear);
+    if (kind == PROJECTILE_ROCKET) {
+      EXPECT_NEAR(s.velocityX, 0.06f, kNear);
+    } else {
+      EXPECT_NEAR(s.velocityY, 0.39f, kNear);
+    }
   }
 }
 

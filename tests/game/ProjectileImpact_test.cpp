@@ -66,7 +66,9 @@ class ProjectileImpactTest : public Testing::GameStateFixture {
     for (int col = 0; col < kGridColumns; ++col) {
       for (int row = 0; row < kGridRows; ++row) {
         const GridCell& cell = CellAt(col, row);
-        if (cell.sprite) EXPECT_TRUE(held(cell.sprite)) << "cell " << col << ", " << row;
+        if (cell.sprite) {
+          EXPECT_TRUE(held(cell.sprite)) << "cell " << col << ", " << row;
+        }
       }
     }
     for (const Ostrel::SpriteBase* contact : GetPlayer()->GetContacts())
@@ -275,7 +277,9 @@ TEST_F(ProjectileImpactTest, ABombBurstsOnABlockAtOnceButBouncesOnTilesThreeTime
     EXPECT_TRUE(bomb->finished);
     EXPECT_EQ(contacts, c.contacts);
     EXPECT_EQ(CellAt(9, 5).sprite == nullptr, c.destroyed);
-    if (!c.destroyed) EXPECT_EQ(CellAt(9, 5).sprite, target);
+    if (!c.destroyed) {
+      EXPECT_EQ(CellAt(9, 5).sprite, target);
+    }
     EXPECT_NE(CellAt(9, 4).sprite, nullptr) << "the tile below stays";
     EXPECT_EQ(Score() - score, c.points);
     EXPECT_EQ(DebrisCount(), 4u);

@@ -388,11 +388,12 @@ TEST_F(EditorStateTest, TheLevelReadersFuzzCorpusOpensWithoutHarm) {
     const std::string saved = Save("fuzz.lvl");
     const LevelData data = ParseLevelText(std::vector<uint8_t>(saved.begin(), saved.end()), "fuzz.lvl");
     EXPECT_EQ(data.blocks.size(), editor_->GetPlacedBlocks().size());
-    for (const GridCell& cell : g_BlockGrid)
-      if (cell.sprite)
-        EXPECT_NE(
-            std::find(editor_->GetPlacedBlocks().begin(), editor_->GetPlacedBlocks().end(), cell.sprite),
-            editor_->GetPlacedBlocks().end());
+    const auto& placed = editor_->GetPlacedBlocks();
+    for (const GridCell& cell : g_BlockGrid) {
+      if (cell.sprite) {
+        EXPECT_NE(std::find(placed.begin(), placed.end(), cell.sprite), placed.end());
+      }
+    }
   }
   EXPECT_GT(files, 10);
 }
