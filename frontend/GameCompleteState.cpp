@@ -24,6 +24,8 @@
 #include "frontend/MenuPointerPick.h"
 #include "frontend/PipeLauncher.h"
 #include "game/CharacterInfo.h"
+#include "game/GameGlobals.h"
+#include "game/GameProgress.h"
 
 namespace {
 
@@ -148,9 +150,13 @@ void GameCompleteState::Leave() {
 }
 
 void GameCompleteState::HandleInput(Ostrel::InputManager* input) {
-  if (!input || !input->IsKeyPressed("fire")) return;
+  if (!input || !input->IsKeyPressed("fire") || GetPendingEvent()) return;
+  // The score of the whole game goes on to the high-score screen when it earns a place there;
+  // otherwise it is dropped, so the next game starts from nothing.
+  const bool record = QualifiesForHighscore(g_CarriedScore);
+  if (!record) g_CarriedScore = 0;
   auto event = std::make_unique<Ostrel::KernelEvent>(Ostrel::ActivateState);
-  event->strings.push_back(L"mainmenu");
+  event->strings.push_back(record ? L"highscore" : L"mainmenu");
   SetPendingEvent(std::move(event));
 }
 

@@ -82,6 +82,7 @@ std::optional<int32_t> OptionsState::TargetOf(const std::string& name) {
   if (name == "soundfxv") return kSound;
   if (name == "helpersv") return kHelpers;
   if (name == "credits") return kCredits;
+  if (name == "login") return kLogin;
   return std::nullopt;
 }
 
@@ -273,6 +274,16 @@ void OptionsState::BuildHiscorePage() {
     row->SetPosition({0.0f, 180.0f - 40.0f * static_cast<float>(i), 1.0f});
     ui_->AddComponent(std::move(row), RowName(static_cast<int>(i)));
   }
+
+  // Under the table: the way to the score service's login.
+  auto login = std::make_unique<Ostrel::TextButtonComponent>(
+      static_cast<uint16_t>(Ostrel::TextButtonComponent::kGrow | Ostrel::TextButtonComponent::kRecolor));
+  login->SetFont(L"PD_Font");
+  login->SetAnchor(1, 1);
+  login->SetText(Label("LABEL_LOGIN"));
+  login->SetHoverColor(kYellow);
+  login->SetPosition({0.0f, -225.0f, 1.0f});
+  ui_->AddComponent(std::move(login), "login");
 }
 
 void OptionsState::BuildCredits() {
@@ -327,6 +338,7 @@ void OptionsState::FadeHiscorePage(bool show) {
     if (Ostrel::ComponentBase* found = ui_->FindComponent(RowName(i)))
       FadeText(found->GetSprite(), show, 1.0f);
   }
+  if (Ostrel::ComponentBase* login = ui_->FindComponent("login")) FadeText(login->GetSprite(), show, 1.0f);
 }
 
 void OptionsState::FadeCredits(bool show) {
@@ -375,6 +387,9 @@ void OptionsState::RunAction(int32_t target) {
     case kCredits:
       ShowPage(Page::kCredits);
       break;
+    case kLogin:
+      if (page_ == Page::kHiscores) RequestScreen(L"login");
+      break;
     default:
       // The switches step and report their own value on click.
       break;
@@ -396,8 +411,12 @@ void OptionsState::Draw(double ms) {
   StateBase::Draw(ms);
 }
 
-void OptionsState::RequestMainMenu() {
+void OptionsState::RequestMainMenu() { RequestScreen(L"mainmenu"); }
+
+void OptionsState::RequestScreen(const wchar_t* screen) {
+  // The first request of a switch stands.
+  if (GetPendingEvent()) return;
   auto event = std::make_unique<Ostrel::KernelEvent>(Ostrel::ActivateState);
-  event->strings.push_back(L"mainmenu");
+  event->strings.push_back(screen);
   SetPendingEvent(std::move(event));
 }

@@ -14,7 +14,15 @@
 class OptionsState : public Ostrel::StateBase {
  public:
   enum class Page { kSettings, kHiscores, kCredits };
-  enum Target : int32_t { kNone = -1, kBack = 0, kMusic = 1, kSound = 2, kHelpers = 3, kCredits = 4 };
+  enum Target : int32_t {
+    kNone = -1,
+    kBack = 0,
+    kMusic = 1,
+    kSound = 2,
+    kHelpers = 3,
+    kCredits = 4,
+    kLogin = 5
+  };
 
   struct Rect {
     float x;
@@ -57,6 +65,7 @@ class OptionsState : public Ostrel::StateBase {
   void Build();
   void RunAction(int32_t target);
   void RequestMainMenu();
+  void RequestScreen(const wchar_t* screen);
 
   MenuPointerPick pick_;
   MenuPointerPick::Hooks hooks_;

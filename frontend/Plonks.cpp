@@ -8,6 +8,8 @@
 #include "engine/state/StateManager.h"
 #include "frontend/CommunityState.h"
 #include "frontend/GameCompleteState.h"
+#include "frontend/HighscoreState.h"
+#include "frontend/LoginState.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/MenuBackground.h"
 #include "frontend/OptionsState.h"
@@ -56,6 +58,7 @@ void Plonks::OnStartup() {
 void Plonks::RegisterScreens() {
   Ostrel::StateManager* states = Ostrel::StateManager::GetInstance();
   states->RegisterState("splash", std::make_unique<SplashState>());
+  states->RegisterState("login", std::make_unique<LoginState>());
   states->RegisterState("mainmenu", std::make_unique<MainMenuState>());
   states->RegisterState("selectcharacter", std::make_unique<SelectCharacterState>());
   states->RegisterState("selectlevel", std::make_unique<SelectLevelState>());
@@ -63,6 +66,7 @@ void Plonks::RegisterScreens() {
   states->RegisterState("optionsstate", std::make_unique<OptionsState>());
   states->RegisterState("game_complete", std::make_unique<GameCompleteState>());
   states->RegisterState("community", std::make_unique<CommunityState>());
+  states->RegisterState("highscore", std::make_unique<HighscoreState>());
 }
 
 void Plonks::OnShutdown() {

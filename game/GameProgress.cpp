@@ -1,5 +1,6 @@
 #include "game/GameProgress.h"
 
+#include "engine/database/UserSession.h"
 #include "game/HighscoreTable.h"
 #include "game/PlayerProfile.h"
 
@@ -17,6 +18,7 @@ bool RaiseLevelStars(int32_t level, int32_t stars) {
 }
 
 bool QualifiesForHighscore(int32_t score) {
-  // Nobody can log in to the score service in this build, so only the local table counts.
-  return HighscoreTable::GetInstance()->FindRank(score) >= 0;
+  // A logged-in player's score is uploaded whatever its place in the local table.
+  return HighscoreTable::GetInstance()->FindRank(score) >= 0 ||
+         Ostrel::UserSession::GetInstance()->loggedIn != 0;
 }

@@ -326,9 +326,10 @@ void GameState::HandOverToMenus(const std::wstring& wanted) {
     Ostrel::Log(1, "No screen '%s': going to the level selection.", Ostrel::ToNarrow(screen).c_str());
     screen = L"selectlevel";
   }
-  // Only the high-score screen takes the score (and clears it when it is entered). The level
-  // selection and the closing screen record nothing, and the next game must not start with it.
-  if (screen != L"highscore") g_CarriedScore = 0;
+  // The high-score screen takes the score (and clears it when it is entered); the closing screen
+  // passes it on to the high-score screen. The level selection records nothing, and the next game
+  // must not start with it.
+  if (screen != L"highscore" && screen != L"game_complete") g_CarriedScore = 0;
   LeaveTo(screen);
 }
 

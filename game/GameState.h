@@ -112,8 +112,9 @@ class GameState : public Ostrel::StateBase {
   void BuildPauseMenu();
   void PauseInput(Ostrel::InputManager* input);
   void LeaveTo(const std::wstring& screen);
-  // The game ends and the screen hands over to the menus: to "highscore" the carried score goes
-  // along; to any other screen it is cleared, so that the next game starts at 0. A screen that
+  // The game ends and the screen hands over to the menus: to "highscore" and "game_complete" the
+  // carried score goes along; to any other screen it is cleared, so that the next game starts
+  // at 0. A screen that
   // is not registered is replaced by "selectlevel" (when that one is).
   void HandOverToMenus(const std::wstring& screen);
   // The sounds that belong to play again after a pause.

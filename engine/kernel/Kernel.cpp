@@ -9,6 +9,8 @@
 
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Ticks.h"
+#include "engine/database/DatabaseManager.h"
+#include "engine/database/UserSession.h"
 #include "engine/input/InputManager.h"
 #include "engine/input/InputReceiver.h"
 #include "engine/kernel/ErrorBox.h"
@@ -276,6 +278,9 @@ void Kernel::Shutdown() {
   // The screens go first: the worker finishes a switch in progress and every screen is
   // deleted while the services it releases into still exist.
   StateManager::DestroyInstance();
+  // After the screens, which withdraw their listeners; a pass in progress is finished.
+  DatabaseManager::DestroyInstance();
+  UserSession::DestroyInstance();
   renderContext_.reset();
   TextureManager::DestroyInstance();
   ScriptManager::DestroyInstance();

@@ -1,16 +1,18 @@
 // The closing screen: the pipes' rise, the puffs in turn and the characters they throw, "fire"
-// leading to the main menu with the carried score left alone, and Leave giving back what Enter
+// leading to the high scores or the main menu by the carried score, and Leave giving back what Enter
 // took.
 
 #include "frontend/GameCompleteState.h"
 
 #include <deque>
 
+#include "engine/database/UserSession.h"
 #include "engine/render/TextureManager.h"
 #include "engine/ui/ImageComponent.h"
 #include "frontend/MenuScreenFixture.h"
 #include "game/CharacterInfo.h"
 #include "game/GameGlobals.h"
+#include "game/HighscoreTable.h"
 
 namespace {
 
@@ -137,15 +139,45 @@ TEST_F(GameCompleteStateTest, RandomDrawsSetTimersMirrorAndTilt) {
   EXPECT_FLOAT_EQ(first->x, kPipeX[0]);
 }
 
-TEST_F(GameCompleteStateTest, FireLeadsToTheMainMenuAndKeepsTheCarriedScore) {
-  g_CarriedScore = 4321;
-  EnterScreen(&screen_);
-  Frame();
-  EXPECT_EQ(PendingScreen(), L"");
-  input_.GetKeyboard()->KeyDown(Testing::kKeyFire);
-  Frame();
-  EXPECT_EQ(PendingScreen(), L"mainmenu");
-  EXPECT_EQ(g_CarriedScore, 4321);
+// The game's score goes on to the high-score screen when it earns a row of the table (or a user
+// is logged in); otherwise "fire" leads to the main menu and the score is dropped.
+TEST_F(GameCompleteStateTest, FireTakesTheCarriedScoreToTheHighScoresWhenItQualifies) {
+  HighscoreTable::DestroyInstance();
+  HighscoreTable* table = HighscoreTable::GetInstance();
+  table->Load();
+  for (int i = 0; i < 10; ++i) table->Insert(0, "row", 1000);
+  const struct {
+    int32_t carried;
+    bool loggedIn;
+    const wchar_t* screen;
+    int32_t kept;
+  } cases[] = {{4321, false, L"highscore", 4321},
+               {1000, false, L"mainmenu", 0},
+               {0, false, L"mainmenu", 0},
+               {50, true, L"highscore", 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.carried);
+    Ostrel::UserSession::GetInstance()->loggedIn = c.loggedIn ? 1 : 0;
+    g_CarriedScore = c.carried;
+    EnterScreen(&screen_);
+    Frame();
+    EXPECT_EQ(PendingScreen(), L"");
+    input_.GetKeyboard()->KeyDown(Testing::kKeyFire);
+    Frame();
+    input_.GetKeyboard()->KeyUp(Testing::kKeyFire);
+    EXPECT_EQ(PendingScreen(), c.screen);
+    EXPECT_EQ(g_CarriedScore, c.kept);
+    // A second press while the switch is under way asks for nothing else.
+    input_.GetKeyboard()->KeyDown(Testing::kKeyFire);
+    Frame();
+    input_.GetKeyboard()->KeyUp(Testing::kKeyFire);
+    EXPECT_EQ(PendingScreen(), c.screen);
+    EXPECT_EQ(g_CarriedScore, c.kept);
+    LeaveScreen();
+    screen_.SetPendingEvent(nullptr);
+  }
+  Ostrel::UserSession::DestroyInstance();
+  HighscoreTable::DestroyInstance();
 }
 
 TEST_F(GameCompleteStateTest, OtherInputDoesNothing) {

@@ -179,6 +179,26 @@ TEST_F(OptionsStateTest, HiscoreFurnaceOpensTheHiscorePageOnce) {
   EXPECT_EQ(options_.GetPage(), OptionsState::Page::kSettings);
 }
 
+// The high-score page is the way to the score service's login (and where the login leads back).
+TEST_F(OptionsStateTest, TheHiscorePageLeadsToTheLogin) {
+  Ostrel::Labels::GetInstance()->SetLabel("LABEL_LOGIN", L"LOGIN");
+  EnterSettled();
+  EXPECT_FALSE(Sprite("login")->IsVisible());
+  options_.ShowPage(OptionsState::Page::kCredits);
+  Frames(80);
+  EXPECT_FALSE(Sprite("login")->IsVisible());
+  options_.ShowPage(OptionsState::Page::kHiscores);
+  Frames(80);
+  ASSERT_TRUE(Sprite("login")->IsVisible());
+  EXPECT_EQ(Text("login")->GetText(), L"LOGIN");
+  // Centred under the table.
+  PointAt(Sprite("login")->x, Sprite("login")->y, true);
+  EXPECT_EQ(PendingScreen(), L"login");
+  // The first request of the switch stands.
+  ClickOn("back");
+  EXPECT_EQ(PendingScreen(), L"login");
+}
+
 TEST_F(OptionsStateTest, PageElementsFadeInAfterTheDelay) {
   EnterSettled();
   options_.ShowPage(OptionsState::Page::kCredits);

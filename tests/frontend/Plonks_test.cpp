@@ -18,10 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kBuiltScreens[] = {"splash", "mainmenu", "selectcharacter", "selectlevel", "game",
-                                     "optionsstate", "game_complete", "community"};
-// Screens this build does not have yet, and the tools' screen.
-const char* const kAbsentScreens[] = {"login", "highscore", "editor"};
+const char* const kBuiltScreens[] = {"splash",      "login",    "mainmenu",     "selectcharacter",
+                                     "selectlevel", "game",     "optionsstate", "game_complete",
+                                     "community",   "highscore"};
+// The tools' screen.
+const char* const kAbsentScreens[] = {"editor"};
 
 using PlonksStartupTest = Testing::PlonksFixture;
 

@@ -142,8 +142,9 @@ TEST_F(GameStateOutcomeTest, AWinCallbackOutOfPlayDoesNothing) {
   EXPECT_EQ(game_->GetUI()->FindComponent("stars"), nullptr);
 }
 
-// The score goes with the game only to the high-score screen; any other hand-over clears it, so
-// the next game started from the menus begins at 0.
+// The score goes with the game to the high-score screen and to the closing screen (which passes
+// it on to the high-score screen or drops it); any other hand-over clears it, so the next game
+// started from the menus begins at 0.
 TEST_F(GameStateOutcomeTest, TheCarriedScoreFollowsTheHandOver) {
   WriteLevel(15, "TIME 100\n");
   WriteLevel(48, "TIME 100\n");
@@ -156,7 +157,7 @@ TEST_F(GameStateOutcomeTest, TheCarriedScoreFollowsTheHandOver) {
   };
   const Case cases[] = {{"lost", 15, 100000, L"selectlevel", 0},
                         {"lost", 15, 100, L"highscore", 2000 - 256},
-                        {"won", 48, 100000, L"game_complete", 0},
+                        {"won", 48, 100000, L"game_complete", 3000},
                         {"quit", 15, 100000, L"selectlevel", 0},
                         {"quit", 15, 100, L"highscore", 700}};
   for (const Case& c : cases) {
