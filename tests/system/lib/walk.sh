@@ -73,6 +73,11 @@ box_has() {
   convert "$1" -crop "$4x$5+$(($2 - $4 / 2))+$(($3 - $5 / 2))" +repage -fx "($6)?1:0" -format "%[fx:maxima]" info:
 }
 has() { [[ $(box_has "$@") == 1 ]]; }
+# Every pixel of the box meets the condition.
+all_of() {
+  [[ $(convert "$1" -crop "$4x$5+$(($2 - $4 / 2))+$(($3 - $5 / 2))" +repage -fx "($6)?1:0" \
+    -format "%[fx:minima]" info:) == 1 ]]
+}
 
 YELLOW="r>0.9&&g>0.8&&b<0.6"
 WHITE="r>0.9&&g>0.9&&b>0.9"
@@ -114,6 +119,9 @@ looks_like_gamecomplete_throw() {                                          # a c
 }
 looks_like_community() {                                                  # the web address, the Facebook image
   has "$1" 500 258 300 16 "$RED" && has "$1" 554 364 30 30 "$ORANGE"
+}
+looks_like_highscore() {                                                   # the grey name field
+  all_of "$1" 520 365 400 6 "r>0.5&&r<0.7&&g>0.5&&g<0.7&&b>0.52&&b<0.72" && ! looks_like_game "$1"
 }
 looks_like_optionsstate() {                                                # the top high-score row
   has "$1" 512 204 300 24 "$YELLOW" && ! has "$1" 512 480 90 90 "$GREEN"
