@@ -2,15 +2,18 @@
 #   make run   installs what is missing, builds, generates data/ and starts the game
 #   make test  the same with the test packages, a sanitizer build and every test, then the unit
 #              and window tests again in a thread-checker build
+#   make bench builds an optimised build with the benchmark programs into build/bench, runs them
+#              (under Xvfb on the software renderer when there is no display) and prints one table
 
 JOBS ?= $(shell nproc)
 ROOT := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
 RELEASE_DIR := $(ROOT)/build/release
 TEST_DIR := $(ROOT)/build/test
 TSAN_DIR := $(ROOT)/build/tsan
+BENCH_DIR := $(ROOT)/build/bench
 GAME := $(RELEASE_DIR)/frontend/plonkety-dobs
 
-.PHONY: run test deps deps-test build build-test build-tsan clean
+.PHONY: run test bench deps deps-test build build-test build-tsan build-bench clean
 
 run: build
 	cd $(ROOT) && $(GAME) $(ARGS)
@@ -18,6 +21,9 @@ run: build
 test: build-test build-tsan
 	$(ROOT)/scripts/run-tests.sh $(TEST_DIR)
 	$(ROOT)/scripts/run-tests.sh $(TSAN_DIR)
+
+bench: build-bench
+	$(ROOT)/scripts/run-bench.sh $(BENCH_DIR)
 
 deps:
 	$(ROOT)/scripts/install-deps.sh packages.txt
@@ -37,6 +43,11 @@ build-test: deps-test
 build-tsan: deps-test
 	cmake -S $(ROOT) -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DPD_SANITIZE_THREAD=ON -DPD_BUILD_TESTS=ON -DPD_DATA_DIR=$(TSAN_DIR)/data
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target unit_tests gl_tests data
+
+# Optimised with symbols (for perf), the benchmark programs, the game and its data.
+build-bench: deps-test
+	cmake -S $(ROOT) -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPD_BUILD_BENCH=ON -DPD_DATA_DIR=$(BENCH_DIR)/data
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target frame_bench plonkety-dobs data
 
 clean:
 	rm -rf $(ROOT)/build

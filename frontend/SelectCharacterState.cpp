@@ -73,7 +73,8 @@ SelectCharacterState::SelectCharacterState() {
   hooks_.left = [this](int32_t) { hovered_ = nullptr; };
   hooks_.entering = [this](int32_t index, Ostrel::ComponentBase* found) {
     hovered_ = dynamic_cast<FurnaceComponent*>(found);
-    if (found && !hovered_) Ostrel::Log(1, "Hovered component is not a furnace.");
+    // Only an item index stands for a furnace; the pipe, the smoke and the caption map to -1.
+    if (found && !hovered_ && index != -1) Ostrel::Log(1, "Hovered component is not a furnace.");
     if (!hovered_ || hovered_->IsPlaying()) return false;
     if (index >= 0 && index < kCharacterCount) {
       const CharacterInfo& row = CHARACTERS[index];

@@ -183,8 +183,11 @@ void GameState::ShowScaffoldCount(int32_t count) {
 
 void GameState::ShowTimeText() {
   Ostrel::SpriteBase* frame = HudSprite(ui_.get(), "timeframe");
-  if (auto* label = frame ? dynamic_cast<Ostrel::TextSprite*>(frame->FindChild("timelabel")) : nullptr)
-    label->SetText(TimeText(timeLeft));
+  auto* label = frame ? dynamic_cast<Ostrel::TextSprite*>(frame->FindChild("timelabel")) : nullptr;
+  if (!label) return;
+  // Runs every frame; the text changes once a second, and each SetText lays out every glyph anew.
+  const std::wstring text = TimeText(timeLeft);
+  if (label->GetText() != text) label->SetText(text);
 }
 
 void GameState::UpdateTimer(double ms) {

@@ -5,6 +5,7 @@
 namespace Ostrel {
 
 void ColorSprite::Draw(double ms) {
+  if (IsClear()) return;
   glColorPointer(4, GL_FLOAT, 0, colors_);
   glEnableClientState(GL_COLOR_ARRAY);
   SpriteBase::Draw(ms);

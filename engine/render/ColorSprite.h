@@ -24,6 +24,11 @@ class ColorSprite : public SpriteBase {
   // Corners in the quad's order: bottom-left, bottom-right, top-left, top-right.
   const Color* GetColors() const { return colors_; }
   Color GetColor(int corner) const { return colors_[corner]; }
+  // All four corners fully transparent: drawn with source-alpha blending the quad changes no
+  // pixel, so Draw sends nothing.
+  bool IsClear() const {
+    return colors_[0].a <= 0.0f && colors_[1].a <= 0.0f && colors_[2].a <= 0.0f && colors_[3].a <= 0.0f;
+  }
 
  protected:
   Color colors_[4];

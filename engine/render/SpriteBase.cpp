@@ -3,16 +3,31 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/render/EffectBase.h"
 #include "engine/render/UniqueName.h"
 #include "engine/util/Log.h"
 
 namespace Ostrel {
+namespace {
 
-SpriteBase::SpriteBase() { RebuildQuad(); }
+std::atomic<int>& LiveSprites() {
+  static std::atomic<int> count{0};
+  return count;
+}
+
+}  // namespace
+
+SpriteBase::SpriteBase() {
+  RebuildQuad();
+  ++LiveSprites();
+}
+
+int SpriteBase::GetLiveCount() { return LiveSprites().load(); }
 
 SpriteBase::~SpriteBase() {
+  --LiveSprites();
   // The subtree goes before the effects, as the effects may still restore this sprite.
   behind_.clear();
   inFront_.clear();

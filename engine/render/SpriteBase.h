@@ -27,6 +27,9 @@ class SpriteBase {
   SpriteBase(const SpriteBase&) = delete;
   SpriteBase& operator=(const SpriteBase&) = delete;
 
+  // Read-only count for leak checks: sprites made and not yet deleted, on any thread.
+  static int GetLiveCount();
+
   // Sorts the children if needed, then renders the children behind, this sprite's Draw and the
   // children in front, inside this sprite's scale, translation and rotation (and clip box).
   virtual void Render(double ms);

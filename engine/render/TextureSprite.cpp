@@ -89,6 +89,7 @@ void TextureSprite::ComputeUVs(const SpriteDef& d) {
 }
 
 void TextureSprite::Draw(double ms) {
+  if (IsClear()) return;
   if (texture_) {
     glBindTexture(GL_TEXTURE_2D, texture_->glName);
     glTexCoordPointer(2, GL_FLOAT, 0, uvs_);

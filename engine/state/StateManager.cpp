@@ -7,6 +7,7 @@
 #include "engine/render/SceneManager.h"
 #include "engine/scripted/SceneManagerProxy.h"
 #include "engine/scripted/UIManagerProxy.h"
+#include "engine/state/FrameMarks.h"
 #include "engine/state/StateBase.h"
 #include "engine/state/StateHost.h"
 #include "engine/util/Log.h"
@@ -70,6 +71,7 @@ void StateManager::ActivateState(const std::string& name) {
     pending_.push_back(it->second.get());
     pendingCount_ = pending_.size();
   }
+  FrameMarks::Mark("request", name);
   worker_->Wake(this);
 }
 
@@ -132,6 +134,13 @@ void StateManager::Frame(RenderContext* context, StateHost* kernel, double ms) {
   current_->Update(ms);
   if (SceneManager* scene = current_->GetScene())
     if (Camera* camera = scene->GetCamera()) camera->Update();
+  if (current_ != marked_) {
+    // The first frame a screen drew and took input in.
+    marked_ = current_;
+    if (FrameMarks::Enabled())
+      for (const auto& [name, state] : states_)
+        if (state.get() == current_) FrameMarks::Mark("frame", name);
+  }
   if (std::unique_ptr<KernelEvent> event = current_->TakePendingEvent())
     if (kernel) kernel->HandleEvent(*event);
 }

@@ -55,6 +55,7 @@ class StateManager : public ThreadedObject {
   std::atomic<size_t> pendingCount_{0};
   std::map<std::string, std::unique_ptr<StateBase>> states_;
   StateBase* current_ = nullptr;
+  StateBase* marked_ = nullptr;  // the screen whose first frame was last marked
   std::unique_ptr<WorkerThread> worker_;
 };
 

@@ -11,6 +11,7 @@
 #include "frontend/FurnaceComponent.h"
 #include "frontend/MenuScreenFixture.h"
 #include "game/BlockEffects.h"
+#include "support/LogCapture.h"
 
 namespace Testing {
 namespace {
@@ -85,6 +86,24 @@ TEST_F(SelectCharacterStateTest, HoverTable) {
     SCOPED_TRACE(c.name);
     PointAtComponent(c.name);
     EXPECT_EQ(screen.GetHoveredIndex(), c.index);
+  }
+}
+
+// The pointer going from a furnace onto a component that is no item (the pipe, the caption)
+// is ordinary play, not a component of the wrong kind.
+TEST_F(SelectCharacterStateTest, LeavingAFurnaceForTheCaptionOrThePipeLogsNoError) {
+  SettleIn();
+  for (const char* other : {"notif", "pipe"}) {
+    SCOPED_TRACE(other);
+    PointAtComponent("furnace5");
+    ASSERT_EQ(screen.GetHoveredIndex(), 5);
+    LogCapture log;
+    PointAtComponent(other);
+    EXPECT_EQ(screen.GetHoveredIndex(), -1);
+    EXPECT_EQ(screen.GetHoveredComponent(), nullptr);
+    EXPECT_FALSE(log.Contains("not a furnace"));
+    PointAway();
+    Run(300);
   }
 }
 

@@ -111,6 +111,30 @@ TEST(LevelReplayTest, StandingStillLosesByTimeTheSameWayEveryRun) {
   ExpectSameRun(first, Testing::PlayLevelReplay(options));
 }
 
+// With restartOnEnd the level starts again on the same screen at each end, the script played
+// from its first line each time, until the end frame.
+TEST(LevelReplayTest, RestartOnEndReplaysTheScriptAfterEachEnd) {
+  const struct {
+    const char* level;
+    const char* script;
+    ReplayResult result;
+  } cases[] = {{"win_plunger.lvl", "win_plunger.replay", ReplayResult::Won},
+               {"lose_time.lvl", "idle.replay", ReplayResult::Lost}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    ReplayOptions options = Options(c.level, c.script, 1);
+    const ReplayOutcome once = Testing::PlayLevelReplay(options);
+    ASSERT_EQ(once.result, c.result);
+    options.restartOnEnd = true;
+    options.script.endFrame = once.frames * 7 / 2;
+    const ReplayOutcome repeated = Testing::PlayLevelReplay(options);
+    EXPECT_EQ(repeated.result, c.result);
+    EXPECT_EQ(repeated.frames, options.script.endFrame);
+    EXPECT_GE(repeated.restarts, 2);
+    EXPECT_LE(repeated.restarts, 4);
+  }
+}
+
 TEST(LevelReplayTest, RunningAwayFromTheGoalLosesByTime) {
   const ReplayOptions options = Options("lose_time.lvl", "win_plunger.replay", 1);
   EXPECT_EQ(Testing::PlayLevelReplay(options).result, ReplayResult::Lost);

@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/input/InputManager.h"
 #include "engine/input/Keyboard.h"
@@ -188,17 +189,22 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
     bool decided = false;
     int heldWeapon = 0;
     int heldAmmo = 0;
+    int cycleStart = 0;         // the frame the level last (re)started at
+    std::vector<int32_t> held;  // keys the script holds down now
     for (int frame = 0; frame < options.script.endFrame; ++frame) {
       if (!game->IsLevelLoaded()) {
         outcome.result = ReplayResult::LoadFailed;
         break;
       }
-      for (; nextKey < keys.size() && keys[nextKey].first <= frame; ++nextKey) {
+      for (; nextKey < keys.size() && keys[nextKey].first <= frame - cycleStart; ++nextKey) {
         const int32_t key = keys[nextKey].second;
-        if (key >= 0)
+        if (key >= 0) {
           keyboard->KeyDown(key);
-        else
+          held.push_back(key);
+        } else {
           keyboard->KeyUp(-1 - key);
+          std::erase(held, -1 - key);
+        }
       }
       clock.Advance(static_cast<uint32_t>(kFrameMs));
       const auto start = std::chrono::steady_clock::now();
@@ -222,11 +228,25 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
       const GamePhase phase = game->GetPhase();
       if (!decided && (phase == GamePhase::Won || phase == GamePhase::GameOver)) {
         decided = true;
-        outcome.result = phase == GamePhase::Won ? ReplayResult::Won : ReplayResult::Lost;
-        outcome.timeLeftMs = game->GetTimeLeft();
+        if (outcome.restarts == 0) {
+          outcome.result = phase == GamePhase::Won ? ReplayResult::Won : ReplayResult::Lost;
+          outcome.timeLeftMs = game->GetTimeLeft();
+        }
       }
       // A loss is final at once; a win once its time bonus has been counted into the score.
       if (decided && (phase == GamePhase::GameOver || game->GetTimeLeft() <= 0.0)) {
+        if (options.restartOnEnd) {
+          for (int32_t key : held) keyboard->KeyUp(key);
+          held.clear();
+          keyboard->EndFrame();
+          g_CurrentLevel = options.level;
+          game->RestartLevel();
+          nextKey = 0;
+          cycleStart = frame + 1;
+          decided = false;
+          ++outcome.restarts;
+          continue;
+        }
         if (phase == GamePhase::Won && options.fireAfterWin) {
           outcome.score = game->GetPlayer() ? game->GetPlayer()->GetScore() : 0;
           const int32_t fire = KeyOf(input, "fire");
@@ -242,7 +262,7 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
       }
       if (game->GetPendingEvent()) break;  // the screen asked to be left
     }
-    if (!decided) outcome.timeLeftMs = game->GetTimeLeft();
+    if (!decided && outcome.restarts == 0) outcome.timeLeftMs = game->GetTimeLeft();
     if (!(decided && options.fireAfterWin && outcome.result == ReplayResult::Won)) {
       if (Player* player = game->GetPlayer()) outcome.score = player->GetScore();
     }

@@ -51,6 +51,10 @@ struct ReplayOptions {
   // After a won level's bonus is counted, press "fire" once more, as a player would: the next
   // level is unlocked and started (the run ends there).
   bool fireAfterWin = false;
+  // Endurance runs: when the level ends (lost, or won and its bonus counted) it is restarted on
+  // the same screen, keys released and the script played again from its first line, until the
+  // script's end frame. The outcome's result is that of the first ending.
+  bool restartOnEnd = false;
   // Called after every frame, for tests that follow the play.
   std::function<void(int frame, const GameState& game)> onFrame;
 };
@@ -71,6 +75,7 @@ struct ReplayOutcome {
   int savedStars = -1;
   int savedNextUnlocked = -1;
   int currentLevel = 0;
+  int restarts = 0;  // with restartOnEnd
 };
 
 const char* ResultName(ReplayResult result);

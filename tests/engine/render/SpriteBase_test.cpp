@@ -259,3 +259,17 @@ TEST(SpriteTree, ClearEffectsAndDestructionDeleteEffects) {
   EXPECT_EQ(deleted, 4);
   EXPECT_EQ(updates, 0);
 }
+
+// The live count (for leak checks) follows every sprite of a tree, subclasses included.
+TEST(SpriteTree, LiveCountFollowsMadeAndDeletedSprites) {
+  const int before = Ostrel::SpriteBase::GetLiveCount();
+  {
+    auto root = std::make_unique<Ostrel::SpriteBase>();
+    root->AddChild(std::make_unique<Ostrel::ColorSprite>(), "a");
+    root->AddChild(std::make_unique<Ostrel::SpriteBase>(), "b");
+    EXPECT_EQ(Ostrel::SpriteBase::GetLiveCount(), before + 3);
+    root->RemoveChild("a");
+    EXPECT_EQ(Ostrel::SpriteBase::GetLiveCount(), before + 2);
+  }
+  EXPECT_EQ(Ostrel::SpriteBase::GetLiveCount(), before);
+}
