@@ -106,6 +106,14 @@ int32_t SoakInput::RandomKey() {
   return 1 + Below(254);  // anything, mapped or not
 }
 
+void SoakInput::TypeText(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = WindowId();
+  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+  Push(e);
+}
+
 void SoakInput::Tap(int frame, int32_t vk) {
   Key(vk, true);
   const SDL_Scancode scancode = Platform::ScancodeFromVirtualKey(static_cast<uint32_t>(vk));
@@ -202,11 +210,7 @@ void SoakInput::Frame(int frame, bool quiet) {
   if (Chance(15)) {
     // Typed text, for screens that take it.
     static const char* const kTexts[] = {"a", "Z", "7", " ", "\xc3\xa9", "\xe2\x82\xac", "_", "?"};
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = WindowId();
-    SDL_strlcpy(e.text.text, kTexts[Below(static_cast<int>(std::size(kTexts)))], sizeof e.text.text);
-    Push(e);
+    TypeText(kTexts[Below(static_cast<int>(std::size(kTexts)))]);
   }
   // Mouse buttons: mostly the left one, a press and a release a few frames on.
   if (!clicking && Chance(40)) {

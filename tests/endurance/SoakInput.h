@@ -31,6 +31,8 @@ class SoakInput {
   // Scripted steps: a tap of a virtual-key code, a click at a window pixel.
   void Tap(int frame, int32_t vk);
   void ClickAt(int frame, int x, int y);
+  // Text typed into the focused field, at once.
+  void TypeText(const char* text);
   // Every key and button up, the stick centred.
   void ReleaseAll(int frame);
 

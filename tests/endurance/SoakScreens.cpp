@@ -126,6 +126,24 @@ void SelectLevelAway(SoakContext& c) {
   ClickComponent(c, unlocked[static_cast<size_t>(c.input.Below(static_cast<int>(unlocked.size())))]);
 }
 
+// The name entry takes a name and "ok"; after an upload "fire" leads on.
+void HighscoreHome(SoakContext& c) {
+  switch (c.step % 4) {
+    case 0:
+      if (ClickComponent(c, "input_name")) return;
+      break;
+    case 1:
+      c.input.TypeText("Soak");
+      return;
+    case 2:
+      if (ClickComponent(c, "ok")) return;
+      break;
+    default:
+      break;
+  }
+  Fire(c);
+}
+
 // Any other screen: Escape, then "fire", in turn.
 void DefaultHome(SoakContext& c) {
   if (c.step % 2 == 0)
@@ -148,7 +166,10 @@ const std::vector<SoakScreen>& SoakScreens() {
   static const std::vector<SoakScreen> rows = {
       {"splash", 8.0, Fire, nullptr},
       {"mainmenu", 6.0, MainMenuAway, nullptr},
-      {"optionsstate", 8.0, Back, nullptr},
+      // The high-score page's rows change with the table.
+      {"optionsstate", 8.0, Back, nullptr, false},
+      {"login", 8.0, Back, nullptr},
+      {"highscore", 10.0, HighscoreHome, nullptr, false},
       {"community", 8.0, Back, nullptr, true, true},
       {"selectcharacter", 8.0, SelectCharacterAway, nullptr},
       {"selectlevel", 8.0, SelectLevelAway, nullptr, false},

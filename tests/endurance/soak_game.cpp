@@ -23,8 +23,6 @@ namespace {
 
 // Error lines the game writes in a sound run. Each is a situation it handles, not a fault.
 const char* const kExpectedErrors[] = {
-    // After a lost level the game hands over to the high-score screen, which this build may lack.
-    R"(No screen 'highscore': going to the level selection\.)",
     // The optional resource packs are not made: the loose files in data/ are read.
     R"(^Failed to open [A-Z]+\.OPAK!$)",
     // The character selection looks for its chosen character before it is made (on the
