@@ -1,4 +1,4 @@
-# Plonkety Dobs: the two entry points a player or engineer needs.
+# Plonkety Dobs: the entry points a player or engineer needs.
 #   make run   installs what is missing, builds, generates data/ and starts the game
 #   make test  the same with the test packages, a sanitizer build and every test, then the unit
 #              and window tests again in a thread-checker build
