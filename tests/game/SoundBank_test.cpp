@@ -37,7 +37,9 @@ class CountingLoader {
               std::lock_guard<std::mutex> guard(lock_);
               unloads.push_back(sound);
               if (live_.erase(sound)) delete sound;
-            }};
+            },
+            {},
+            {}};
   }
   ~CountingLoader() {
     for (Sound* sound : live_) delete sound;
