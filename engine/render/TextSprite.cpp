@@ -72,6 +72,15 @@ void TextSprite::SetText(const std::wstring& text) {
 
 void TextSprite::SetTextScale(float scale) {
   textScale_ = scale;
+  // A scale alone moves and sizes the glyphs laid out already (a scaling effect does it every
+  // frame) and gives them the text's colour, as a new layout would; a text with colour codes
+  // is laid out again.
+  if (fontTexture_ && !glyphs_.empty() && unscaled_.size() == glyphs_.size() &&
+      text_.find(L'&') == std::wstring::npos) {
+    ScaleGlyphs();
+    for (auto& glyph : glyphs_) glyph->ColorSprite::SetColor({color_.r, color_.g, color_.b, alpha_});
+    return;
+  }
   SetText(text_);
 }
 
@@ -232,12 +241,21 @@ void TextSprite::AlignGlyphs() {
       }
     }
   }
+  unscaled_.clear();
+  for (auto& glyph : glyphs_)
+    unscaled_.push_back({glyph->x, glyph->y, glyph->z, glyph->GetWidth(), glyph->GetHeight()});
+  ScaleGlyphs();
+}
+
+void TextSprite::ScaleGlyphs() {
   const float s = textScale_;
-  for (auto& glyph : glyphs_) {
-    glyph->x *= s;
-    glyph->y *= s;
-    glyph->z *= s;
-    glyph->SpriteBase::SetSize(glyph->GetWidth() * s, glyph->GetHeight() * s);
+  for (size_t i = 0; i < glyphs_.size() && i < unscaled_.size(); ++i) {
+    const GlyphBox& box = unscaled_[i];
+    TextureSprite* glyph = glyphs_[i].get();
+    glyph->x = box.x * s;
+    glyph->y = box.y * s;
+    glyph->z = box.z * s;
+    glyph->SpriteBase::SetSize(box.width * s, box.height * s);
   }
 }
 

@@ -69,12 +69,19 @@ class TextSprite : public SpriteBase, public TextureReceiver {
   // A glyph of the font texture in the current colour and alpha, advance texels wide.
   std::unique_ptr<TextureSprite> MakeGlyph(const FontGlyph& glyph, int32_t advance) const;
   void AlignGlyphs();
+  // Places and sizes the glyphs at the text scale from their unscaled layout.
+  void ScaleGlyphs();
 
   std::wstring fontName_;
   std::wstring text_;
   TextureRecord* fontTexture_ = nullptr;
   std::vector<std::unique_ptr<TextureSprite>> glyphs_;
   std::vector<Line> lines_;
+  // Each glyph's aligned place and size before the text scale.
+  struct GlyphBox {
+    float x, y, z, width, height;
+  };
+  std::vector<GlyphBox> unscaled_;
   float textScale_ = 1.0f;
   float wrapWidth_ = -1.0f;
   float alpha_ = 1.0f;

@@ -160,6 +160,49 @@ TEST_F(TextSpriteTest, AnchorsAlignAndTheScaleScalesGlyphsButNotTheSprite) {
   EXPECT_EQ(text_.GetHeight(), 16);
 }
 
+// A scaling effect changes the scale every frame: the glyphs must stand as a fresh layout at
+// that scale would put them, also after a change of anchor, of text or of colour.
+TEST_F(TextSpriteTest, ARescaledTextMatchesAFreshLayoutAtItsScale) {
+  TextSprite fresh;
+  fresh.SetFont(L"font");
+  const auto same = [&](const char* step) {
+    ASSERT_EQ(text_.GetGlyphCount(), fresh.GetGlyphCount()) << step;
+    for (size_t i = 0; i < text_.GetGlyphCount(); ++i) {
+      const TextureSprite* a = text_.GetGlyph(i);
+      const TextureSprite* b = fresh.GetGlyph(i);
+      EXPECT_EQ(a->GetPosition().x, b->GetPosition().x) << step << " glyph " << i;
+      EXPECT_EQ(a->GetPosition().y, b->GetPosition().y) << step << " glyph " << i;
+      EXPECT_EQ(a->GetWidth(), b->GetWidth()) << step << " glyph " << i;
+      EXPECT_EQ(a->GetHeight(), b->GetHeight()) << step << " glyph " << i;
+      for (int corner = 0; corner < 4; ++corner)
+        EXPECT_TRUE(Same(a->GetColor(corner), b->GetColor(corner))) << step << " glyph " << i;
+    }
+  };
+  text_.SetAnchor(1, 1);
+  text_.SetText(L"ab cd\nefg");
+  for (float scale : {0.5f, 0.73f, 1.0f, 2.0f}) {
+    text_.SetTextScale(scale);
+    fresh.SetAnchor(1, 1);
+    fresh.SetTextScale(scale);
+    fresh.SetText(L"ab cd\nefg");
+    same("scale");
+  }
+  text_.SetGradient(Color::Red(), Color::Black());
+  text_.SetTextScale(1.5f);
+  fresh.SetTextScale(1.5f);
+  same("a gradient goes, as with a new layout");
+  text_.SetAnchor(2, 0);
+  text_.SetTextScale(0.8f);
+  fresh.SetAnchor(2, 0);
+  fresh.SetTextScale(0.8f);
+  same("anchor");
+  text_.SetText(L"xy");
+  text_.SetTextScale(1.25f);
+  fresh.SetText(L"xy");
+  fresh.SetTextScale(1.25f);
+  same("text");
+}
+
 TEST_F(TextSpriteTest, EmptyTextGivesNothing) {
   text_.SetText(L"");
   EXPECT_EQ(text_.GetGlyphCount(), 0u);
