@@ -4,12 +4,10 @@
 
 #include "engine/core/KernelEvent.h"
 #include "engine/effects/FadeEffect.h"
-#include "engine/effects/SizeEffect.h"
 #include "engine/effects/SlideEffect.h"
 #include "engine/effects/TextFadeEffect.h"
 #include "engine/effects/TypewriterEffect.h"
 #include "engine/input/InputManager.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ParticleSprite.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneManager.h"
@@ -26,6 +24,8 @@
 #include "engine/util/Log.h"
 #include "frontend/FurnaceComponent.h"
 #include "frontend/MenuBackground.h"
+#include "frontend/MenuCamera.h"
+#include "frontend/MenuWindow.h"
 #include "platform/Shell.h"
 
 namespace {
@@ -93,10 +93,7 @@ void CommunityState::Enter() {
   launcher_.AddSidePipeFlyers();
   launcher_.Reset();
   Build();
-  if (Ostrel::Camera* camera = scene_->GetCamera(); camera && !camera->IsGliding()) {
-    camera->MoveTo(0.0f, 32.0f, 1.0f, false);
-    camera->LookAt(0.0f, 32.0f, -1.0f, false);
-  }
+  MenuCamera::Face(*scene_);
 }
 
 void CommunityState::Build() {
@@ -221,27 +218,13 @@ void CommunityState::Build() {
   }
 
   // The back furnace.
-  auto back = std::make_unique<FurnaceComponent>();
-  back->SetSprite(L"PD_OP_C_Furnace", L"ID_FURNACE", params, false);
-  back->SetSize(128.0f, 128.0f);
+  auto back = FurnaceComponent::Make(params, 128.0f, L"ID_BACK_ICON", 64.0f);
   back->SetPosition({-320.0f, -600.0f, 11.0f});
-  auto icon = std::make_unique<Ostrel::TextureSprite>();
-  icon->SetSprite(L"PD_OP_S_ICONS", L"ID_BACK_ICON", params, false);
-  icon->SetSize(64.0f, 64.0f);
-  icon->SetPosition({0.0f, 0.0f, -1.0f});
-  back->AddChild(std::move(icon), "icon");
   Slide(back.get(), {-320.0f, -600.0f, 11.0f}, {-320.0f, -300.0f, 11.0f}, 800.0f, 400.0f);
   ui_->AddComponent(std::move(back), "back");
 
   // The window with its two lines of text.
-  auto window = std::make_unique<Ostrel::ImageComponent>();
-  window->SetSprite(L"PD_OP_WINDOW_01", L"", params, true);
-  window->SetPosition({0.0f, 0.0f, 0.0f});
-  const float width = window->GetWidth();
-  const float height = window->GetHeight();
-  FadeIn(window.get(), 1000.0f, 0.0f, 0.4f);
-  window->AddEffect(
-      std::make_unique<Ostrel::SizeEffect>(window.get(), 1.0f, 1.0f, width, height, 500.0f, 0.0f));
+  auto window = MenuWindow::Make(params);
   const struct {
     const char* label;
     Ostrel::Vector3 at;
@@ -260,11 +243,8 @@ void CommunityState::Build() {
   }
   ui_->AddComponent(std::move(window), "window");
 
-  auto header = std::make_unique<Ostrel::TextComponent>();
-  header->SetFont(L"PD_Heading_Font");
+  auto header = MenuWindow::Heading(Label("LABEL_NOTIF_COMMUNITY"));
   header->SetTextScale(0.7f);
-  header->SetText(Label("LABEL_NOTIF_COMMUNITY"));
-  header->SetPosition({0.0f, 246.0f, 1.0f});
   header->AddEffect(std::make_unique<Ostrel::TextFadeEffect>(header.get(), 500.0f, 600.0f, 0.0f, 1.0f));
   ui_->AddComponent(std::move(header), "header");
 

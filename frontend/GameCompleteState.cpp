@@ -8,7 +8,6 @@
 #include "engine/effects/SlideEffect.h"
 #include "engine/effects/TextFadeEffect.h"
 #include "engine/input/InputManager.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ParticleSprite.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneManager.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/UIManager.h"
 #include "engine/util/Random.h"
 #include "frontend/MenuBackground.h"
+#include "frontend/MenuCamera.h"
 #include "frontend/MenuPointerPick.h"
 #include "frontend/PipeLauncher.h"
 #include "game/CharacterInfo.h"
@@ -66,10 +66,7 @@ GameCompleteState::~GameCompleteState() { characters_.clear(); }
 void GameCompleteState::Enter() {
   characters_.clear();
   Build();
-  if (Ostrel::Camera* camera = scene_->GetCamera(); camera && !camera->IsGliding()) {
-    camera->MoveTo(0.0f, 32.0f, 1.0f, false);
-    camera->LookAt(0.0f, 32.0f, -1.0f, false);
-  }
+  MenuCamera::Face(*scene_);
 }
 
 void GameCompleteState::Build() {
@@ -178,17 +175,7 @@ void GameCompleteState::Puff(int pipe) {
   PipeLauncher::PuffPipe(*ui_, name, PipeLauncher::Puff{-64.0f, true});
   if (!sprite || nextCharacter_ < 0 || static_cast<size_t>(nextCharacter_) >= characters_.size()) return;
   Ostrel::ImageComponent* character = characters_[static_cast<size_t>(nextCharacter_)];
-  character->SetPosition({sprite->x, sprite->y, character->z});
-  character->velocityX = 0.0f;
-  character->velocityY = kThrowSpeed;
-  character->SetFlip(Ostrel::Random() != 0.0f);
-  character->rotation = Ostrel::Random() * 50.0f - 25.0f;
-  static const wchar_t* const kThrows[3] = {L"ID_KICK_RIGHT", L"ID_BUMBREAK", L"ID_SMILE"};
-  const int k = static_cast<int>(Ostrel::Random() * 2.0f);
-  character->PlayAnimation(kThrows[k < 0 ? 0 : (k > 2 ? 2 : k)], Ostrel::AnimationSprite::kPingPong);
-  Ostrel::SpriteDef def = character->GetSpriteDef();
-  def.delay = 100;
-  character->SetSpriteDef(def);
+  PipeLauncher::Throw(*character, {sprite->x, sprite->y, character->z}, 0.0f, kThrowSpeed);
   nextCharacter_ = (nextCharacter_ + 1) % kCharacterCount;
 }
 

@@ -3,13 +3,10 @@
 #include "engine/core/KernelEvent.h"
 #include "engine/database/DatabaseMailbox.h"
 #include "engine/database/UserSession.h"
-#include "engine/effects/FadeEffect.h"
-#include "engine/effects/SizeEffect.h"
 #include "engine/effects/TextFadeEffect.h"
 #include "engine/input/InputManager.h"
 #include "engine/input/Mouse.h"
 #include "engine/render/AnimationSprite.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ParticleSprite.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneManager.h"
@@ -24,6 +21,9 @@
 #include "engine/util/Random.h"
 #include "engine/util/StringUtil.h"
 #include "frontend/MenuBackground.h"
+#include "frontend/MenuCamera.h"
+#include "frontend/MenuWindow.h"
+#include "frontend/PipeLauncher.h"
 #include "game/CharacterInfo.h"
 #include "game/GameGlobals.h"
 #include "game/HighscoreTable.h"
@@ -98,10 +98,7 @@ void HighscoreState::Enter() {
     BuildUpload();
     StartUpload();
   }
-  if (Ostrel::Camera* camera = scene_->GetCamera(); camera && !camera->IsGliding()) {
-    camera->MoveTo(0.0f, 32.0f, 1.0f, false);
-    camera->LookAt(0.0f, 32.0f, -1.0f, false);
-  }
+  MenuCamera::Face(*scene_);
 }
 
 void HighscoreState::Build() {
@@ -118,21 +115,11 @@ void HighscoreState::Build() {
     characters_.push_back(ui_->AddComponent(std::move(character), Ostrel::ToNarrow(row.name)));
   }
 
-  auto window = std::make_unique<Ostrel::ImageComponent>();
-  window->SetSprite(L"PD_OP_WINDOW_01", L"", params, true);
-  window->SetPosition({0.0f, 0.0f, 0.0f});
-  const float width = window->GetWidth();
-  const float height = window->GetHeight();
-  window->AddEffect(std::make_unique<Ostrel::FadeEffect>(window.get(), 1000.0f, 0.0f, 0.0f, 0.4f));
-  window->AddEffect(
-      std::make_unique<Ostrel::SizeEffect>(window.get(), 1.0f, 1.0f, width, height, 500.0f, 0.0f));
+  auto window = MenuWindow::Make(params);
   ui_->AddComponent(std::move(window), "window");
 
-  auto header = std::make_unique<Ostrel::TextComponent>();
-  header->SetFont(L"PD_Heading_Font");
+  auto header = MenuWindow::Heading(Label(qualifies_ ? "LABEL_CONGRATS" : "LABEL_HIGHSCORE"));
   header->SetTextScale(0.7f);
-  header->SetText(Label(qualifies_ ? "LABEL_CONGRATS" : "LABEL_HIGHSCORE"));
-  header->SetPosition({0.0f, 246.0f, 1.0f});
   header->AddEffect(std::make_unique<Ostrel::TextFadeEffect>(header.get(), 1000.0f, 0.0f, 0.0f, 1.0f));
   ui_->AddComponent(std::move(header), "header");
 
@@ -274,17 +261,8 @@ void HighscoreState::Launch() {
   Ostrel::ImageComponent* character = characters_[static_cast<size_t>(nextCharacter_)];
   const float x = Ostrel::Random() * 1200.0f - 600.0f;
   const float y = Ostrel::Random() * 100.0f - 500.0f;
-  character->SetPosition({x, y, 1.0f});
-  character->velocityY = kThrowSpeed;
-  character->velocityX = Ostrel::Random() * 0.68f - 0.34f;
-  character->SetFlip(Ostrel::Random() != 0.0f);
-  character->rotation = Ostrel::Random() * 50.0f - 25.0f;
-  static const wchar_t* const kThrows[3] = {L"ID_KICK_RIGHT", L"ID_BUMBREAK", L"ID_SMILE"};
-  const int k = static_cast<int>(Ostrel::Random() * 2.0f);
-  character->PlayAnimation(kThrows[k < 0 ? 0 : (k > 2 ? 2 : k)], Ostrel::AnimationSprite::kPingPong);
-  Ostrel::SpriteDef def = character->GetSpriteDef();
-  def.delay = 100;
-  character->SetSpriteDef(def);
+  const float velocityX = Ostrel::Random() * 0.68f - 0.34f;
+  PipeLauncher::Throw(*character, {x, y, 1.0f}, velocityX, kThrowSpeed);
   nextCharacter_ = (nextCharacter_ + 1) % kCharacterCount;
 }
 

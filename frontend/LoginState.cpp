@@ -4,16 +4,13 @@
 #include "engine/database/DatabaseMailbox.h"
 #include "engine/database/UserSession.h"
 #include "engine/effects/FadeEffect.h"
-#include "engine/effects/SizeEffect.h"
 #include "engine/effects/SlideEffect.h"
 #include "engine/effects/TextFadeEffect.h"
 #include "engine/input/InputManager.h"
 #include "engine/input/Mouse.h"
 #include "engine/render/AnimationSprite.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SceneManager.h"
 #include "engine/render/TextureParams.h"
-#include "engine/render/TextureSprite.h"
 #include "engine/script/Labels.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/ImageComponent.h"
@@ -25,6 +22,8 @@
 #include "engine/util/StringUtil.h"
 #include "frontend/FurnaceComponent.h"
 #include "frontend/MenuBackground.h"
+#include "frontend/MenuCamera.h"
+#include "frontend/MenuWindow.h"
 #include "game/GameGlobals.h"
 #include "platform/Shell.h"
 
@@ -116,10 +115,7 @@ void LoginState::Enter() {
   focused_ = -1;
   phase_ = Phase::kIdle;
   Build();
-  if (Ostrel::Camera* camera = scene_->GetCamera(); camera && !camera->IsGliding()) {
-    camera->MoveTo(0.0f, 32.0f, 1.0f, false);
-    camera->LookAt(0.0f, 32.0f, -1.0f, false);
-  }
+  MenuCamera::Face(*scene_);
 }
 
 void LoginState::Build() {
@@ -131,34 +127,18 @@ void LoginState::Build() {
   cogs->SetVisible(false);
   cogs_ = ui_->AddComponent(std::move(cogs), "loading");
 
-  auto exit = std::make_unique<FurnaceComponent>();
-  exit->SetSprite(L"PD_OP_C_Furnace", L"ID_FURNACE", params, false);
-  exit->SetSize(128.0f, 128.0f);
+  auto exit = FurnaceComponent::Make(params, 128.0f, L"ID_BACK_ICON", 64.0f);
   exit->SetPosition({-448.0f, -320.0f, 0.0f});
-  auto icon = std::make_unique<Ostrel::TextureSprite>();
-  icon->SetSprite(L"PD_OP_S_ICONS", L"ID_BACK_ICON", params, false);
-  icon->SetSize(64.0f, 64.0f);
-  icon->SetPosition({0.0f, 0.0f, -1.0f});
-  exit->AddChild(std::move(icon), "icon");
-  auto arm = std::make_unique<Ostrel::TextureSprite>();
-  arm->SetSprite(L"PD_OP_C_FurnaceArm", L"", params, true);
-  arm->SetPosition({0.0f, -300.0f, -2.0f});
-  arm->rotation = 90.0f;
-  exit->AddChild(std::move(arm), "");
+  FurnaceComponent::AddArm(*exit, params);
   exit->AddEffect(std::make_unique<Ostrel::SlideEffect>(exit.get(), Ostrel::Vector3{-448.0f, -512.0f, 0.0f},
                                                         Ostrel::Vector3{-448.0f, -320.0f, 0.0f}, 400.0f,
                                                         300.0f));
   ui_->AddComponent(std::move(exit), "exit");
 
-  auto window = std::make_unique<Ostrel::ImageComponent>();
-  window->SetSprite(L"PD_OP_WINDOW_01", L"", params, true);
-  window->SetPosition({0.0f, 0.0f, 0.0f});
-  window->AddEffect(std::make_unique<Ostrel::FadeEffect>(window.get(), 1000.0f, 0.0f, 0.0f, 0.4f));
-  window->AddEffect(
-      std::make_unique<Ostrel::SizeEffect>(window.get(), 1.0f, 1.0f, 512.0f, 512.0f, 500.0f, 0.0f));
+  auto window = MenuWindow::Make(params, 512.0f, 512.0f);
   ui_->AddComponent(std::move(window), "window");
 
-  auto header = Caption(L"PD_Heading_Font", "LABEL_LOGIN", {0.0f, 246.0f, 1.0f});
+  auto header = MenuWindow::Heading(Label("LABEL_LOGIN"));
   FadeIn(header.get());
   ui_->AddComponent(std::move(header), "header");
 

@@ -8,7 +8,6 @@
 #include "engine/effects/SlideEffect.h"
 #include "engine/input/InputManager.h"
 #include "engine/render/AnimationSprite.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ParticleSprite.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneManager.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/UIManager.h"
 #include "frontend/FurnaceComponent.h"
 #include "frontend/MenuBackground.h"
+#include "frontend/MenuCamera.h"
 #include "game/DobsLabelComponent.h"
 #include "game/GameGlobals.h"
 #include "game/PlayerProfile.h"
@@ -132,10 +132,7 @@ void MainMenuState::Enter() {
   launcher_.Reset();
   titleSound_ = Ostrel::SoundManager::GetInstance()->LoadSound(L"plonketydobs");
   Build();
-  if (Ostrel::Camera* camera = scene_->GetCamera(); camera && !camera->IsGliding()) {
-    camera->MoveTo(0.0f, 32.0f, 1.0f, false);
-    camera->LookAt(0.0f, 32.0f, -1.0f, false);
-  }
+  MenuCamera::Face(*scene_);
   if (titleSound_) Ostrel::SoundManager::GetInstance()->Play(titleSound_, false);
 }
 
@@ -216,14 +213,8 @@ void MainMenuState::Build() {
       {"furnace2", L"ID_INFO_ICON", 204.0f, 102.0f, {256.0f, -96.0f, 5.0f}},
   };
   for (const FurnaceSpec& spec : furnaces) {
-    auto furnace = std::make_unique<FurnaceComponent>();
-    furnace->SetSprite(L"PD_OP_C_Furnace", L"ID_FURNACE", params, false);
-    furnace->SetSize(spec.size, spec.size);
+    auto furnace = FurnaceComponent::Make(params, spec.size, spec.icon, spec.iconSize, 0.0f);
     furnace->SetPosition(spec.place);
-    auto icon = Picture(L"PD_OP_S_ICONS", spec.icon, false);
-    icon->SetSize(spec.iconSize, spec.iconSize);
-    icon->SetPosition({0.0f, 0.0f, 0.0f});
-    furnace->AddChild(std::move(icon), "icon");
     Slide(furnace.get(), {spec.place.x + 256.0f, spec.place.y, spec.place.z}, spec.place, 400.0f, 0.0f);
     ui_->AddComponent(std::move(furnace), spec.name);
   }
@@ -233,18 +224,9 @@ void MainMenuState::Build() {
     float x;
   } corners[2] = {{"exit", L"ID_BACK_ICON", -448.0f}, {"highscore", L"ID_HISCORE_ICON", 448.0f}};
   for (const auto& corner : corners) {
-    auto furnace = std::make_unique<FurnaceComponent>();
-    furnace->SetSprite(L"PD_OP_C_Furnace", L"ID_FURNACE", params, false);
-    furnace->SetSize(128.0f, 128.0f);
+    auto furnace = FurnaceComponent::Make(params, 128.0f, corner.icon, 64.0f);
     furnace->SetPosition({corner.x, -320.0f, 0.0f});
-    auto icon = Picture(L"PD_OP_S_ICONS", corner.icon, false);
-    icon->SetSize(64.0f, 64.0f);
-    icon->SetPosition({0.0f, 0.0f, -1.0f});
-    furnace->AddChild(std::move(icon), "icon");
-    auto armChild = Picture(L"PD_OP_C_FurnaceArm", L"", true);
-    armChild->SetPosition({0.0f, -300.0f, -2.0f});
-    armChild->rotation = 90.0f;
-    furnace->AddChild(std::move(armChild), "");
+    FurnaceComponent::AddArm(*furnace, params);
     Slide(furnace.get(), {corner.x, -512.0f, 0.0f}, {corner.x, -320.0f, 0.0f}, 400.0f, 300.0f);
     ui_->AddComponent(std::move(furnace), corner.name);
   }

@@ -4,12 +4,9 @@
 
 #include "engine/audio/SoundManager.h"
 #include "engine/core/KernelEvent.h"
-#include "engine/effects/FadeEffect.h"
-#include "engine/effects/SizeEffect.h"
 #include "engine/effects/SlideEffect.h"
 #include "engine/effects/TextFadeEffect.h"
 #include "engine/input/InputManager.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ParticleSprite.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderCaps.h"
@@ -25,6 +22,8 @@
 #include "engine/util/StringUtil.h"
 #include "frontend/FurnaceComponent.h"
 #include "frontend/MenuBackground.h"
+#include "frontend/MenuCamera.h"
+#include "frontend/MenuWindow.h"
 #include "frontend/SettingsComponent.h"
 #include "frontend/TextEscape.h"
 #include "game/GameGlobals.h"
@@ -132,10 +131,7 @@ void OptionsState::Enter() {
   BuildHiscorePage();
   BuildCredits();
   ShowPage(g_OpenOptionsOnHiscores ? Page::kHiscores : Page::kSettings);
-  if (Ostrel::Camera* camera = scene_->GetCamera(); camera && !camera->IsGliding()) {
-    camera->MoveTo(0.0f, 32.0f, 1.0f, false);
-    camera->LookAt(0.0f, 32.0f, -1.0f, false);
-  }
+  MenuCamera::Face(*scene_);
 }
 
 void OptionsState::Build() {
@@ -188,35 +184,18 @@ void OptionsState::Build() {
   }
 
   // The back furnace.
-  auto back = std::make_unique<FurnaceComponent>();
-  back->SetSprite(L"PD_OP_C_Furnace", L"ID_FURNACE", params, false);
-  back->SetSize(128.0f, 128.0f);
+  auto back = FurnaceComponent::Make(params, 128.0f, L"ID_BACK_ICON", 64.0f);
   back->SetPosition({-320.0f, -600.0f, 11.0f});
-  auto icon = std::make_unique<Ostrel::TextureSprite>();
-  icon->SetSprite(L"PD_OP_S_ICONS", L"ID_BACK_ICON", params, false);
-  icon->SetSize(64.0f, 64.0f);
-  icon->SetPosition({0.0f, 0.0f, -1.0f});
-  back->AddChild(std::move(icon), "icon");
   back->AddEffect(std::make_unique<Ostrel::SlideEffect>(back.get(), Ostrel::Vector3{-320.0f, -600.0f, 11.0f},
                                                         Ostrel::Vector3{-320.0f, -300.0f, 11.0f}, 800.0f,
                                                         400.0f));
   ui_->AddComponent(std::move(back), "back");
 
   // The window grows out of its centre while it fades in to 40 %.
-  auto window = std::make_unique<Ostrel::ImageComponent>();
-  window->SetSprite(L"PD_OP_WINDOW_01", L"", params, true);
-  window->SetPosition({0.0f, 0.0f, 0.0f});
-  const float width = window->GetWidth();
-  const float height = window->GetHeight();
-  window->AddEffect(std::make_unique<Ostrel::FadeEffect>(window.get(), 1000.0f, 0.0f, 0.0f, 0.4f));
-  window->AddEffect(
-      std::make_unique<Ostrel::SizeEffect>(window.get(), 1.0f, 1.0f, width, height, 500.0f, 0.0f));
+  auto window = MenuWindow::Make(params);
   ui_->AddComponent(std::move(window), "window");
 
-  auto header = std::make_unique<Ostrel::TextComponent>();
-  header->SetFont(L"PD_Heading_Font");
-  header->SetText(Label("LABEL_NOTIF_OPTIONS"));
-  header->SetPosition({0.0f, 246.0f, 1.0f});
+  auto header = MenuWindow::Heading(Label("LABEL_NOTIF_OPTIONS"));
   ui_->AddComponent(std::move(header), "header");
 }
 

@@ -49,6 +49,21 @@ void PipeLauncher::PuffPipe(Ostrel::UIManager& ui, const std::string& pipe, cons
   StartSmoke(ui, pipe, puff.once);
 }
 
+void PipeLauncher::Throw(Ostrel::ImageComponent& character, const Ostrel::Vector3& at, float velocityX,
+                         float velocityY) {
+  character.SetPosition(at);
+  character.velocityX = velocityX;
+  character.velocityY = velocityY;
+  character.SetFlip(Ostrel::Random() != 0.0f);
+  character.rotation = Ostrel::Random() * 50.0f - 25.0f;
+  static const wchar_t* const kThrows[3] = {L"ID_KICK_RIGHT", L"ID_BUMBREAK", L"ID_SMILE"};
+  const int k = static_cast<int>(Ostrel::Random() * 2.0f);
+  character.PlayAnimation(kThrows[k < 0 ? 0 : (k > 2 ? 2 : k)], Ostrel::AnimationSprite::kPingPong);
+  Ostrel::SpriteDef def = character.GetSpriteDef();
+  def.delay = 100;
+  character.SetSpriteDef(def);
+}
+
 void PipeLauncher::StartSmoke(Ostrel::UIManager& ui, const std::string& pipe, bool once) {
   Ostrel::ParticleSystem* smoke = ChildSystem(ComponentSprite(ui, pipe + "smoke"), "smoke");
   if (!smoke) return;

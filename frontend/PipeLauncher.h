@@ -8,6 +8,7 @@
 #include "engine/render/Vector3.h"
 
 namespace Ostrel {
+class ImageComponent;
 class SpriteBase;
 class UIManager;
 }  // namespace Ostrel
@@ -47,6 +48,9 @@ class PipeLauncher {
 
   // Swing and pulse a pipe and start its smoke.
   static void PuffPipe(Ostrel::UIManager& ui, const std::string& pipe, const Puff& puff);
+  // Throws a character up from `at`: a random flip, tilt and one of its throw strips.
+  static void Throw(Ostrel::ImageComponent& character, const Ostrel::Vector3& at, float velocityX,
+                    float velocityY);
 
   void AddFlyer(const Flyer& flyer);
   // The two characters of the side pipes "pipe0" and "pipe1" that the main menu, the options and

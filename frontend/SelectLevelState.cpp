@@ -49,16 +49,7 @@ std::unique_ptr<Ostrel::TextureSprite> Arm() {
 
 // A furnace button with its icon behind it.
 std::unique_ptr<FurnaceComponent> Furnace(float size, const wchar_t* icon, float iconSize) {
-  auto furnace = std::make_unique<FurnaceComponent>();
-  Ostrel::TextureParams params = MenuParams();
-  furnace->SetSprite(L"PD_OP_C_Furnace", L"ID_FURNACE", params, false);
-  furnace->SetSize(size, size);
-  auto child = std::make_unique<Ostrel::TextureSprite>();
-  child->SetSprite(L"PD_OP_S_ICONS", icon, params, false);
-  child->SetSize(iconSize, iconSize);
-  child->SetPosition({0, 0, -1});
-  furnace->AddChild(std::move(child), "icon");
-  return furnace;
+  return FurnaceComponent::Make(MenuParams(), size, icon, iconSize);
 }
 
 // "back" 0, "rewind" 1, "forward" 2, "level1".."level8" 3-10, anything else -1.
