@@ -30,13 +30,6 @@
 
 namespace {
 
-Ostrel::TextureParams Linear() {
-  Ostrel::TextureParams params;
-  params.mipmaps = false;
-  params.filter = 1;
-  return params;
-}
-
 void Slide(Ostrel::SpriteBase* sprite, Ostrel::Vector3 from, Ostrel::Vector3 to, float duration,
            float delay) {
   sprite->AddEffect(std::make_unique<Ostrel::SlideEffect>(sprite, from, to, duration, delay));
@@ -45,8 +38,6 @@ void Slide(Ostrel::SpriteBase* sprite, Ostrel::Vector3 from, Ostrel::Vector3 to,
 void FadeIn(Ostrel::ColorSprite* sprite, float duration, float delay, float to = 1.0f) {
   sprite->AddEffect(std::make_unique<Ostrel::FadeEffect>(sprite, duration, delay, 0.0f, to));
 }
-
-std::wstring Label(const char* key) { return Ostrel::Labels::GetInstance()->GetLabel(key); }
 
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
@@ -97,7 +88,7 @@ void CommunityState::Enter() {
 }
 
 void CommunityState::Build() {
-  Ostrel::TextureParams params = Linear();
+  Ostrel::TextureParams params;  // no mipmaps, linear
 
   // Pipes and their smoke.
   const float pipeX[2] = {-320.0f, 320.0f};
@@ -208,7 +199,7 @@ void CommunityState::Build() {
     text->SetFont(L"PD_Font");
     text->SetTextScale(0.6f);
     text->SetWrapWidth(100.0f);
-    text->SetText(Label(spec.label));
+    text->SetText(Ostrel::Labels::Get(spec.label));
     text->SetHoverColor(Ostrel::Color{1.0f, 0.0f, 0.0f, 1.0f});
     text->SetNormalColor(Ostrel::Color{139.0f / 255.0f, 0.0f, 0.0f, 1.0f});
     text->rotation = spec.tilt;
@@ -236,14 +227,14 @@ void CommunityState::Build() {
     text->SetFont(L"PD_Font");
     text->SetAnchor(0, 0);
     text->SetWrapWidth(512.0f);
-    text->SetText(Label(line.label));
+    text->SetText(Ostrel::Labels::Get(line.label));
     text->SetPosition(line.at);
     text->AddEffect(std::make_unique<Ostrel::TypewriterEffect>(text.get(), 650.0f, line.delay));
     window->AddChild(std::move(text), "");
   }
   ui_->AddComponent(std::move(window), "window");
 
-  auto header = MenuWindow::Heading(Label("LABEL_NOTIF_COMMUNITY"));
+  auto header = MenuWindow::Heading(Ostrel::Labels::Get("LABEL_NOTIF_COMMUNITY"));
   header->SetTextScale(0.7f);
   header->AddEffect(std::make_unique<Ostrel::TextFadeEffect>(header.get(), 500.0f, 600.0f, 0.0f, 1.0f));
   ui_->AddComponent(std::move(header), "header");

@@ -44,13 +44,6 @@ constexpr PipeRow kPipes[GameCompleteState::kPipeCount] = {
 constexpr float kPipeLine = -440.0f;
 constexpr float kThrowSpeed = 0.44f;
 
-Ostrel::TextureParams Linear() {
-  Ostrel::TextureParams params;
-  params.mipmaps = false;
-  params.filter = 1;
-  return params;
-}
-
 std::string PipeName(int pipe) { return "pipe" + std::to_string(pipe); }
 
 std::string Narrow(const wchar_t* text) {
@@ -70,7 +63,7 @@ void GameCompleteState::Enter() {
 }
 
 void GameCompleteState::Build() {
-  Ostrel::TextureParams params = Linear();
+  Ostrel::TextureParams params;  // no mipmaps, linear
 
   for (int i = 0; i < kPipeCount; ++i) {
     const PipeRow& row = kPipes[i];

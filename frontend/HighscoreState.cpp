@@ -36,15 +36,6 @@ constexpr float kThrowSpeed = 0.44f;  // units per millisecond, upwards
 // The one row of the online table: its id (the server numbers it), the user's name and the score.
 constexpr const char* kUploadStatement = "INSERT INTO dobs_scores VALUES (0, ?, ?)";
 
-Ostrel::TextureParams Linear() {
-  Ostrel::TextureParams params;
-  params.mipmaps = false;
-  params.filter = 1;
-  return params;
-}
-
-std::wstring Label(const char* key) { return Ostrel::Labels::GetInstance()->GetLabel(key); }
-
 void AddParticles(Ostrel::SpriteBase* character, const char* child, const wchar_t* definition) {
   auto particles = std::make_unique<Ostrel::ParticleSprite>();
   particles->GetSystem()->Load(definition);
@@ -102,7 +93,7 @@ void HighscoreState::Enter() {
 }
 
 void HighscoreState::Build() {
-  Ostrel::TextureParams params = Linear();
+  Ostrel::TextureParams params;  // no mipmaps, linear
   for (int i = 0; i < kCharacterCount; ++i) {
     const CharacterInfo& row = CHARACTERS[i];
     auto character = std::make_unique<Ostrel::ImageComponent>();
@@ -118,7 +109,7 @@ void HighscoreState::Build() {
   auto window = MenuWindow::Make(params);
   ui_->AddComponent(std::move(window), "window");
 
-  auto header = MenuWindow::Heading(Label(qualifies_ ? "LABEL_CONGRATS" : "LABEL_HIGHSCORE"));
+  auto header = MenuWindow::Heading(Ostrel::Labels::Get(qualifies_ ? "LABEL_CONGRATS" : "LABEL_HIGHSCORE"));
   header->SetTextScale(0.7f);
   header->AddEffect(std::make_unique<Ostrel::TextFadeEffect>(header.get(), 1000.0f, 0.0f, 0.0f, 1.0f));
   ui_->AddComponent(std::move(header), "header");
@@ -128,7 +119,7 @@ void HighscoreState::Build() {
   message->SetColor(kYellow);
   message->SetAnchor(1, 0);
   message->SetWrapWidth(412.0f);
-  message->SetText(Label(qualifies_ ? "LABEL_LOCAL_HIGHSCORE" : "LABEL_NOHISCORE"));
+  message->SetText(Ostrel::Labels::Get(qualifies_ ? "LABEL_LOCAL_HIGHSCORE" : "LABEL_NOHISCORE"));
   message->SetPosition({0.0f, 150.0f, 1.0f});
   message->AddEffect(std::make_unique<Ostrel::TextFadeEffect>(message.get(), 1000.0f, 100.0f, 0.0f, 1.0f));
   ui_->AddComponent(std::move(message), "");
@@ -136,7 +127,7 @@ void HighscoreState::Build() {
 
 void HighscoreState::BuildNameEntry() {
   auto field = std::make_unique<Ostrel::InputComponent>(
-      Label("LABEL_TYPE_NAME"), L"PD_Font",
+      Ostrel::Labels::Get("LABEL_TYPE_NAME"), L"PD_Font",
       static_cast<uint16_t>(Ostrel::InputComponent::kLetters | Ostrel::InputComponent::kDigits |
                             Ostrel::InputComponent::kMailChars));
   field->SetPosition(-200.0f, 0.0f, 1.0f);
@@ -149,7 +140,7 @@ void HighscoreState::BuildNameEntry() {
       static_cast<uint16_t>(Ostrel::TextButtonComponent::kGrow | Ostrel::TextButtonComponent::kRecolor));
   ok->SetHoverColor(kYellow);
   ok->SetFont(L"PD_Font");
-  ok->SetText(Label("LABEL_OK"));
+  ok->SetText(Ostrel::Labels::Get("LABEL_OK"));
   ok->SetPosition({0.0f, -60.0f, 1.0f});
   ui_->AddComponent(std::move(ok), "ok");
 }
@@ -158,11 +149,11 @@ void HighscoreState::BuildUpload() {
   auto text = std::make_unique<Ostrel::TextComponent>();
   text->SetFont(L"PD_Font");
   text->SetWrapWidth(412.0f);
-  text->SetText(Label("LABEL_UPLOADING_SCORE"));
+  text->SetText(Ostrel::Labels::Get("LABEL_UPLOADING_SCORE"));
   text->SetPosition({0.0f, -150.0f, 1.0f});
   ui_->AddComponent(std::move(text), "text");
 
-  Ostrel::TextureParams params = Linear();
+  Ostrel::TextureParams params;  // no mipmaps, linear
   auto cogs = std::make_unique<Ostrel::ImageComponent>();
   cogs->SetSprite(L"PD_OP_S_LOGO_COGS", L"ID_LOGO_COGS", params, true);
   cogs->scaleX = 0.7f;
@@ -184,7 +175,7 @@ void HighscoreState::ShowUploadResult(bool ok) {
   uploading_ = false;
   if (cogs_) cogs_->SetVisible(false);
   if (auto* text = MenuPointerPick::FindAs<Ostrel::TextComponent>(*ui_, "text"))
-    text->SetText(Label(ok ? "LABEL_UPLOAD_SUCCESSFUL" : "LABEL_UPLOAD_FAILED"));
+    text->SetText(Ostrel::Labels::Get(ok ? "LABEL_UPLOAD_SUCCESSFUL" : "LABEL_UPLOAD_FAILED"));
   if (!ok) Ostrel::Log(1, "The score %d could not be uploaded; the local table keeps it.", score_);
   uploadDone_ = true;
 }

@@ -33,15 +33,6 @@ const Ostrel::Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
 constexpr float kFieldWidth = 400.0f;
 constexpr float kFieldHeight = 50.0f;
 
-Ostrel::TextureParams Linear() {
-  Ostrel::TextureParams params;
-  params.mipmaps = false;
-  params.filter = 1;
-  return params;
-}
-
-std::wstring Label(const char* key) { return Ostrel::Labels::GetInstance()->GetLabel(key); }
-
 void FadeIn(Ostrel::TextSprite* text) {
   text->AddEffect(std::make_unique<Ostrel::TextFadeEffect>(text, 500.0f, 600.0f, 0.0f, 1.0f));
 }
@@ -49,7 +40,7 @@ void FadeIn(Ostrel::TextSprite* text) {
 std::unique_ptr<Ostrel::TextComponent> Caption(const wchar_t* font, const char* label, Ostrel::Vector3 at) {
   auto text = std::make_unique<Ostrel::TextComponent>();
   text->SetFont(font);
-  text->SetText(Label(label));
+  text->SetText(Ostrel::Labels::Get(label));
   text->SetPosition(at);
   return text;
 }
@@ -69,7 +60,7 @@ std::unique_ptr<Ostrel::TextButtonComponent> Button(const char* label, Ostrel::V
       static_cast<uint16_t>(Ostrel::TextButtonComponent::kGrow | Ostrel::TextButtonComponent::kRecolor));
   button->SetHoverColor(kYellow);
   button->SetFont(L"PD_Font");
-  button->SetText(Label(label));
+  button->SetText(Ostrel::Labels::Get(label));
   button->SetPosition(at);
   return button;
 }
@@ -119,7 +110,7 @@ void LoginState::Enter() {
 }
 
 void LoginState::Build() {
-  Ostrel::TextureParams params = Linear();
+  Ostrel::TextureParams params;  // no mipmaps, linear
 
   auto cogs = std::make_unique<Ostrel::ImageComponent>();
   cogs->SetSprite(L"PD_OP_S_LOGO_COGS", L"ID_LOGO_COGS", params, true);
@@ -138,7 +129,7 @@ void LoginState::Build() {
   auto window = MenuWindow::Make(params, 512.0f, 512.0f);
   ui_->AddComponent(std::move(window), "window");
 
-  auto header = MenuWindow::Heading(Label("LABEL_LOGIN"));
+  auto header = MenuWindow::Heading(Ostrel::Labels::Get("LABEL_LOGIN"));
   FadeIn(header.get());
   ui_->AddComponent(std::move(header), "header");
 
@@ -301,7 +292,7 @@ void LoginState::OnLookedUp(bool ok, const std::vector<std::string>& cells) {
 void LoginState::ShowFailure(const char* label) {
   SetBusy(false);
   phase_ = Phase::kIdle;
-  if (notice_) notice_->SetText(Label(label));
+  if (notice_) notice_->SetText(Ostrel::Labels::Get(label));
 }
 
 void LoginState::SetBusy(bool busy) {

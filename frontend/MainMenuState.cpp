@@ -32,13 +32,6 @@ constexpr float kLogoLine = 200.0f;
 constexpr float kCaptionLine = -600.0f;
 constexpr float kCaptionTarget = -300.0f;
 
-Ostrel::TextureParams Linear() {
-  Ostrel::TextureParams params;
-  params.mipmaps = false;
-  params.filter = 1;
-  return params;
-}
-
 void Slide(Ostrel::SpriteBase* sprite, Ostrel::Vector3 from, Ostrel::Vector3 to, float duration,
            float delay) {
   if (sprite) sprite->AddEffect(std::make_unique<Ostrel::SlideEffect>(sprite, from, to, duration, delay));
@@ -47,7 +40,7 @@ void Slide(Ostrel::SpriteBase* sprite, Ostrel::Vector3 from, Ostrel::Vector3 to,
 std::unique_ptr<Ostrel::TextureSprite> Picture(const std::wstring& sheet, const std::wstring& sprite,
                                                bool resize) {
   auto picture = std::make_unique<Ostrel::TextureSprite>();
-  Ostrel::TextureParams params = Linear();
+  Ostrel::TextureParams params;  // no mipmaps, linear
   picture->SetSprite(sheet, sprite, params, resize);
   return picture;
 }
@@ -137,7 +130,7 @@ void MainMenuState::Enter() {
 }
 
 void MainMenuState::Build() {
-  Ostrel::TextureParams params = Linear();
+  Ostrel::TextureParams params;  // no mipmaps, linear
 
   // Logo with its cogs; falls in Update.
   auto logo = Picture(L"PD_OP_S_LOGO", L"", false);

@@ -41,15 +41,6 @@ constexpr int kHiscoreRows = 10;
 const Ostrel::Vector3 kCreditsHome{0.0f, -200.0f, 0.0f};
 const Ostrel::Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
 
-Ostrel::TextureParams Linear() {
-  Ostrel::TextureParams params;
-  params.mipmaps = false;
-  params.filter = 1;
-  return params;
-}
-
-std::wstring Label(const char* key) { return Ostrel::Labels::GetInstance()->GetLabel(key); }
-
 std::string RowName(int i) { return "score" + std::to_string(i); }
 
 // Shows or hides a text; when showing, it fades in from clear to its alpha after the delay.
@@ -135,7 +126,7 @@ void OptionsState::Enter() {
 }
 
 void OptionsState::Build() {
-  Ostrel::TextureParams params = Linear();
+  Ostrel::TextureParams params;  // no mipmaps, linear
 
   // Pipes, their smoke and the characters they shoot.
   const float pipeX[2] = {-320.0f, 320.0f};
@@ -195,7 +186,7 @@ void OptionsState::Build() {
   auto window = MenuWindow::Make(params);
   ui_->AddComponent(std::move(window), "window");
 
-  auto header = MenuWindow::Heading(Label("LABEL_NOTIF_OPTIONS"));
+  auto header = MenuWindow::Heading(Ostrel::Labels::Get("LABEL_NOTIF_OPTIONS"));
   ui_->AddComponent(std::move(header), "header");
 }
 
@@ -217,7 +208,7 @@ void OptionsState::BuildSettingsPage() {
     auto caption = std::make_unique<Ostrel::TextComponent>();
     caption->SetFont(L"PD_Font");
     caption->SetAnchor(0, 1);
-    caption->SetText(Label(row.label));
+    caption->SetText(Ostrel::Labels::Get(row.label));
     caption->SetPosition({-200.0f, row.y, 1.0f});
     ui_->AddComponent(std::move(caption), row.caption);
 
@@ -227,7 +218,7 @@ void OptionsState::BuildSettingsPage() {
     value->SetColor(kYellow);
     value->SetPosition({100.0f, row.y, 1.0f});
     value->SetCallback(row.callback);
-    value->SetOptions({Label("LABEL_ON"), Label("LABEL_OFF")});
+    value->SetOptions({Ostrel::Labels::Get("LABEL_ON"), Ostrel::Labels::Get("LABEL_OFF")});
     // Reports the index: each profile setter runs (and saves) once with the current value.
     value->SetSelected(row.index);
     ui_->AddComponent(std::move(value), row.value);
@@ -237,7 +228,7 @@ void OptionsState::BuildSettingsPage() {
       static_cast<uint16_t>(Ostrel::TextButtonComponent::kGrow | Ostrel::TextButtonComponent::kRecolor));
   credits->SetFont(L"PD_Font");
   credits->SetAnchor(0, 1);
-  credits->SetText(Label("LABEL_CREDITS"));
+  credits->SetText(Ostrel::Labels::Get("LABEL_CREDITS"));
   credits->SetHoverColor(kYellow);
   credits->SetPosition({-200.0f, -120.0f, 1.0f});
   ui_->AddComponent(std::move(credits), "credits");
@@ -259,7 +250,7 @@ void OptionsState::BuildHiscorePage() {
       static_cast<uint16_t>(Ostrel::TextButtonComponent::kGrow | Ostrel::TextButtonComponent::kRecolor));
   login->SetFont(L"PD_Font");
   login->SetAnchor(1, 1);
-  login->SetText(Label("LABEL_LOGIN"));
+  login->SetText(Ostrel::Labels::Get("LABEL_LOGIN"));
   login->SetHoverColor(kYellow);
   login->SetPosition({0.0f, -225.0f, 1.0f});
   ui_->AddComponent(std::move(login), "login");
@@ -290,7 +281,7 @@ void OptionsState::ShowPage(Page page) {
                       : page == Page::kCredits ? "LABEL_CREDITS"
                                                : "LABEL_NOTIF_OPTIONS";
   if (auto* header = MenuPointerPick::FindAs<Ostrel::TextComponent>(*ui_, "header")) {
-    header->SetText(Label(label));
+    header->SetText(Ostrel::Labels::Get(label));
     header->SetAlpha(0.0f);
     header->AddEffect(std::make_unique<Ostrel::TextFadeEffect>(header, kFadeMs, kFadeDelayMs, 0.0f, 1.0f));
   }

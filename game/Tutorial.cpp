@@ -122,8 +122,6 @@ constexpr ControlLine kControls[] = {
 // The levels 1 and 2 have two pages; the flag picks the second.
 bool HasTwoPages(int32_t level) { return level == 1 || level == 2; }
 
-std::wstring Label(const char* key) { return Ostrel::Labels::GetInstance()->GetLabel(key); }
-
 std::unique_ptr<Ostrel::TextureSprite> Picture(const wchar_t* sheet, const wchar_t* sprite) {
   auto picture = std::make_unique<Ostrel::TextureSprite>();
   Ostrel::TextureParams params;
@@ -147,7 +145,7 @@ void FadeIn(Ostrel::TextSprite* text) {
 
 void AddControlsPage(Ostrel::SpriteBase* group) {
   for (const ControlLine& line : kControls) {
-    auto text = PageText(Label(line.key) + line.suffix, 0.0f, line.y);
+    auto text = PageText(Ostrel::Labels::Get(line.key) + line.suffix, 0.0f, line.y);
     if (line.suffix[0] == L'\0') text->SetColor(Ostrel::Color::Yellow());
     FadeIn(text.get());
     group->AddChild(std::move(text), "");
@@ -159,7 +157,7 @@ void AddTextPage(Ostrel::SpriteBase* group, const TextPage& page) {
   Ostrel::TextSprite* text = owned.get();
   text->SetFont(L"PD_Font");
   text->SetWrapWidth(kTextWrap);
-  text->SetText(Label(page.key));
+  text->SetText(Ostrel::Labels::Get(page.key));
   text->SetAnchor(page.anchorH, 0);
   text->SetPosition({page.x, page.y, 0.0f});
   FadeIn(text);
@@ -270,7 +268,7 @@ void ShowPressFireNotice(Ostrel::SpriteBase* group) {
   notice->SetFont(L"PD_Heading_Font");
   notice->SetTextScale(0.5f);
   notice->SetPosition({0.0f, -230.0f, 1.0f});
-  notice->SetText(Label("LABEL_NOTIF_PRESSFIRE"));
+  notice->SetText(Ostrel::Labels::Get("LABEL_NOTIF_PRESSFIRE"));
   notice->AddEffect(
       std::make_unique<Ostrel::TextFadeEffect>(notice, kElementFadeMs, kElementDelayMs, 0.0f, 1.0f));
   notice->AddEffect(std::make_unique<Ostrel::SwingEffect>(notice, 0.0f, 0.0f, 0.0f, false, 500.0f, 5.0f));

@@ -16,6 +16,8 @@ class Labels {
 
   // The text of the key (compared exactly), or "" without a log line.
   std::wstring GetLabel(const std::string& key) const;
+  // The label of the key from the instance.
+  static std::wstring Get(const std::string& key) { return GetInstance()->GetLabel(key); }
   void SetLabel(const std::string& key, const std::wstring& text);
 
  private:
