@@ -39,6 +39,18 @@ wait_game() {
   echo "FAIL: the game did not end within ${limit}s"; cat "$WORK/game.log"; exit 1
 }
 
+# Waits (at most 30 s) for the window titled $TITLE of the program $GAME_PID and sets WINDOW;
+# $1 names the program in the failure line.
+wait_window() {
+  for _ in $(seq 300); do
+    xwininfo -name "$TITLE" >/dev/null 2>&1 && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "${1:-the game} ended early"
+    sleep 0.1
+  done
+  WINDOW=$(xwininfo -name "$TITLE" | awk '/Window id:/{print $4}')
+  [[ -n "$WINDOW" ]] || fail "no window"
+}
+
 # Saves a picture of window $1 (an id, or root) to $2; false when it stays unreadable (a window
 # is briefly unreadable while it is mapped, resized or its display mode changes).
 grab_window() {

@@ -34,13 +34,7 @@ mkdir -p "$WORK/home"
 GAME_PID=$!
 trap 'kill "$GAME_PID" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
-for _ in $(seq 300); do
-  xwininfo -name "$TITLE" >/dev/null 2>&1 && break
-  kill -0 "$GAME_PID" 2>/dev/null || fail "the preview ended early"
-  sleep 0.1
-done
-WINDOW=$(xwininfo -name "$TITLE" | awk '/Window id:/{print $4}')
-[[ -n "$WINDOW" ]] || fail "no window"
+wait_window "the preview"
 
 # The band of the window that holds the four rows, and the count of its bright (text) pixels.
 BAND="1024x320+0+220"

@@ -20,13 +20,7 @@ echo "$SAVED" >"$PD_TEST_DIALOG_ANSWER"
 FAKE_BIN=$PD_SOURCE_DIR/tests/system/fixtures/editor_zenity
 
 find_window() {
-  for _ in $(seq 300); do
-    xwininfo -name "$TITLE" >/dev/null 2>&1 && break
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the editor ended early"
-    sleep 0.1
-  done
-  WINDOW=$(xwininfo -name "$TITLE" | awk '/Window id:/{print $4}')
-  [[ -n "$WINDOW" ]] || fail "no window"
+  wait_window "the editor"
   xdotool windowfocus "$WINDOW" 2>/dev/null || true
 }
 

@@ -63,13 +63,7 @@ trap 'kill "$GAME_PID" 2>/dev/null || true; cleanup_db; rm -rf "$WORK"' EXIT
 launch() {
   (cd "$WORK/run" && exec "$PD_GAME") >>"$WORK/game.log" 2>&1 &
   GAME_PID=$!
-  for _ in $(seq 300); do
-    xwininfo -name "$TITLE" >/dev/null 2>&1 && break
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended early"
-    sleep 0.1
-  done
-  WINDOW=$(xwininfo -name "$TITLE" | awk '/Window id:/{print $4}')
-  [[ -n "$WINDOW" ]] || fail "no window"
+  wait_window
   sleep 3
   xdotool windowfocus "$WINDOW" 2>/dev/null || true
   key space 2  # past the splash

@@ -41,13 +41,7 @@ OPENER
   (cd "$WORK/run" && exec "$program" "$@") >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   trap 'kill "$GAME_PID" 2>/dev/null || true; rm -rf "$WORK"' EXIT
-  for _ in $(seq 300); do
-    xwininfo -name "$TITLE" >/dev/null 2>&1 && break
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended early"
-    sleep 0.1
-  done
-  WINDOW=$(xwininfo -name "$TITLE" | awk '/Window id:/{print $4}')
-  [[ -n "$WINDOW" ]] || fail "no window"
+  wait_window
   for _ in $(seq 100); do
     [[ -s "$WORK/run/data/HISCORES.BIN" ]] && break
     sleep 0.1
