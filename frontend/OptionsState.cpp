@@ -7,12 +7,9 @@
 #include "engine/effects/SlideEffect.h"
 #include "engine/effects/TextFadeEffect.h"
 #include "engine/input/InputManager.h"
-#include "engine/render/ParticleSprite.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderCaps.h"
 #include "engine/render/SceneManager.h"
 #include "engine/render/TextureParams.h"
-#include "engine/render/TextureSprite.h"
 #include "engine/script/Labels.h"
 #include "engine/ui/ComponentGroup.h"
 #include "engine/ui/ImageComponent.h"
@@ -129,50 +126,7 @@ void OptionsState::Build() {
   Ostrel::TextureParams params;  // no mipmaps, linear
 
   // Pipes, their smoke and the characters they shoot.
-  const float pipeX[2] = {-320.0f, 320.0f};
-  const float pipeTop[2] = {-140.0f, -184.0f};
-  const float smokeY[2] = {-80.0f, -124.0f};
-  const float pipeDelay[2] = {800.0f, 1000.0f};
-  for (int i = 0; i < 2; ++i) {
-    const std::string name = "pipe" + std::to_string(i);
-    auto pipe = std::make_unique<Ostrel::ImageComponent>();
-    pipe->SetSprite(L"PD_OP_C_PIPE", L"", params, true);
-    pipe->SetAnchor(1, 0);
-    pipe->SetPosition({pipeX[i], -440.0f, 10.0f});
-    auto end = std::make_unique<Ostrel::TextureSprite>();
-    end->SetSprite(L"PD_OP_C_PIPE_END", L"", params, true);
-    end->SetPosition({0.0f, 0.0f, 11.0f});
-    end->rotation = 180.0f;
-    end->scaleX = 0.8f;
-    end->scaleY = 0.8f;
-    pipe->AddChild(std::move(end), "end");
-    pipe->AddEffect(std::make_unique<Ostrel::SlideEffect>(
-        pipe.get(), Ostrel::Vector3{pipeX[i], -440.0f, 10.0f}, Ostrel::Vector3{pipeX[i], pipeTop[i], 10.0f},
-        800.0f, pipeDelay[i]));
-    ui_->AddComponent(std::move(pipe), name);
-
-    auto smokeGroup = std::make_unique<Ostrel::ComponentGroup>();
-    smokeGroup->SetPosition({pipeX[i], smokeY[i], 9.0f});
-    auto smoke = std::make_unique<Ostrel::ParticleSprite>();
-    smoke->GetSystem()->Load(L"pipe_smoke");
-    smoke->GetSystem()->Stop();
-    smokeGroup->AddChild(std::move(smoke), "smoke");
-    ui_->AddComponent(std::move(smokeGroup), name + "smoke");
-  }
-  const wchar_t* characterSheet[2] = {L"PD_C_DOB_ANIMATED", L"PD_C_PLONK_ANIMATED"};
-  const wchar_t* characterSprite[2] = {L"ID_BUMBREAK", L"ID_KICK_RIGHT"};
-  for (int i = 0; i < 2; ++i) {
-    auto character = std::make_unique<Ostrel::ImageComponent>();
-    character->SetSprite(characterSheet[i], characterSprite[i], params, false);
-    character->SetSize(76.0f, 76.0f);
-    character->SetPosition({pipeX[i], -616.0f, 9.0f});
-    auto fart = std::make_unique<Ostrel::ParticleSprite>();
-    fart->GetSystem()->Load(L"fart");
-    fart->GetSystem()->Stop();
-    fart->SetPosition({0.0f, -10.0f, 8.0f});
-    character->AddChild(std::move(fart), "fart");
-    ui_->AddComponent(std::move(character), i == 0 ? "char1" : "char2");
-  }
+  PipeLauncher::AddSidePipes(*ui_, {-140.0f, -184.0f}, {-80.0f, -124.0f});
 
   // The back furnace.
   auto back = FurnaceComponent::Make(params, 128.0f, L"ID_BACK_ICON", 64.0f);

@@ -52,6 +52,11 @@ class PipeLauncher {
   static void Throw(Ostrel::ImageComponent& character, const Ostrel::Vector3& at, float velocityX,
                     float velocityY);
 
+  // The side pipes "pipe0" (x -320) and "pipe1" (x 320), sliding up from below the window to
+  // `top` (after 800 and 1000 ms), their smoke groups at `smokeY`, and below them the characters
+  // "char1" and "char2" with their "fart" trails, whom AddSidePipeFlyers launches.
+  static void AddSidePipes(Ostrel::UIManager& ui, const float (&top)[2], const float (&smokeY)[2]);
+
   void AddFlyer(const Flyer& flyer);
   // The two characters of the side pipes "pipe0" and "pipe1" that the main menu, the options and
   // the community screens share ("char1", "char2"); added once, later calls do nothing.
