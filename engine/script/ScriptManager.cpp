@@ -1,6 +1,10 @@
 #include "engine/script/ScriptManager.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/util/Log.h"
 
@@ -17,14 +21,40 @@ std::atomic<ScriptManager*> g_Made{nullptr};  // g_ScriptManager, for reading wi
 // local object that has a destructor.
 
 struct RunJob {
-  const char* path;
+  const char* chunkName;  // "@" and the path, as Lua names a chunk read from a file
+  const char* text;
+  size_t length;
+  const char* failure;  // set when the file could not be read: raised as the error
 };
 
 int RunBody(lua_State* state) {
   const RunJob* job = static_cast<const RunJob*>(lua_touserdata(state, 1));
-  if (luaL_loadfile(state, job->path) != 0) return lua_error(state);
+  if (job->failure) {
+    lua_pushstring(state, job->failure);
+    return lua_error(state);
+  }
+  if (luaL_loadbuffer(state, job->text, job->length, job->chunkName) != 0) return lua_error(state);
   lua_call(state, 0, 0);
   return 0;
+}
+
+// The whole file, or false with Lua's own wording of what went wrong in `failure`.
+bool ReadChunkFile(const std::string& path, std::string& text, std::string& failure) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    failure = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  char block[4096];
+  size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  const int error = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  if (error) {
+    failure = "cannot read " + path + ": " + std::strerror(error);
+    return false;
+  }
+  return true;
 }
 
 struct ReadJob {
@@ -160,7 +190,25 @@ bool ScriptManager::RunProtected(lua_CFunction body, void* data) {
 }
 
 bool ScriptManager::RunFile(const std::string& path) {
-  RunJob job{path.c_str()};
+  std::string text;
+  std::string failure;
+  const bool read = ReadChunkFile(path, text, failure);
+  // A first line starting with "#" is skipped as the file loader does; its line feed is kept so
+  // that line numbers in messages hold.
+  size_t start = 0;
+  size_t first = 0;  // the chunk's own first byte
+  if (!text.empty() && text[0] == '#') {
+    start = std::min(text.find('\n'), text.size());
+    first = std::min(start + 1, text.size());
+  }
+  // Chunks are text. Lua would also load a precompiled chunk (it starts with ESC), whose byte
+  // code is not checked and can reach memory outside the state.
+  if (first < text.size() && text[first] == LUA_SIGNATURE[0]) {
+    Log(1, "Lua Error: %s is a precompiled chunk; only text chunks are run.", path.c_str());
+    return false;
+  }
+  const std::string chunkName = "@" + path;
+  RunJob job{chunkName.c_str(), text.data() + start, text.size() - start, read ? nullptr : failure.c_str()};
   return RunProtected(&RunBody, &job);
 }
 

@@ -21,8 +21,9 @@ class ScriptManager {
   static ScriptManager* GetInstance();  // made on first use
   static void DestroyInstance();        // closes the state; its objects' collectors run
 
-  // Loads and runs a chunk file (UTF-8 path). False, with the Lua message logged, when the file
-  // cannot be read or the chunk fails; what the chunk did before its error stays.
+  // Loads and runs a text chunk file (UTF-8 path). False, with the Lua message logged, when the
+  // file cannot be read, holds a precompiled chunk or the chunk fails; what the chunk did before
+  // its error stays.
   bool RunFile(const std::string& path);
 
   // Reads the global table `name` against the expected keys of `table`: entries whose value is

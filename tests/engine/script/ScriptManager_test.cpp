@@ -125,6 +125,61 @@ TEST_F(ScriptManagerTest, RunFileReportsLuaErrorsAndKeepsWhatRanBefore) {
   EXPECT_TRUE(table.GetBool("Checked", false));
 }
 
+// The chunk compiled to Lua byte code, as luac or string.dump would write it.
+std::string Precompiled(const std::string& chunk) {
+  lua_State* L = luaL_newstate();
+  std::string bytes;
+  if (luaL_loadstring(L, chunk.c_str()) == 0) {
+    lua_dump(
+        L,
+        [](lua_State*, const void* data, size_t size, void* out) {
+          static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+          return 0;
+        },
+        &bytes);
+  }
+  lua_close(L);
+  return bytes;
+}
+
+TEST_F(ScriptManagerTest, OnlyTextChunksRun) {
+  const std::string dumped = Precompiled("Dumped = 1\n");
+  ASSERT_EQ(dumped.rfind("\033Lua", 0), 0u);
+  int top = Top();
+  EXPECT_FALSE(Run("dumped.prt", dumped));
+  EXPECT_FALSE(Run("after_hash.prt", "#!lua\n" + dumped));
+  EXPECT_EQ(Top(), top);
+  EXPECT_EQ(log_.Lines(),
+            (std::vector<std::string>{
+                ErrorLine("Lua Error: dumped.prt is a precompiled chunk; only text chunks are run."),
+                ErrorLine("Lua Error: after_hash.prt is a precompiled chunk; only text chunks are run.")}));
+  ScriptTable table{{ScriptProperty::kNumber, "Dumped"}};
+  ASSERT_TRUE(Lua()->ReadTable("_G", table));
+  EXPECT_TRUE(table.empty()) << "nothing of the dumped chunk ran";
+  log_.Clear();
+
+  // A text chunk may start with a "#" line, which keeps its place in the line count; an ESC
+  // later in a text chunk is only a syntax error.
+  EXPECT_TRUE(Run("hash.lua", "#!lua\nHashed = 2\n"));
+  EXPECT_FALSE(Run("hash_error.lua", "# note\nerror('line two')\n"));
+  EXPECT_TRUE(Run("only_hash.lua", "# nothing else"));
+  EXPECT_TRUE(Run("empty.lua", ""));
+  EXPECT_FALSE(Run("late_esc.lua", "X = 1\n\033Lua\n"));
+  ASSERT_EQ(log_.Lines().size(), 2u);
+  EXPECT_EQ(log_.Lines()[0], ErrorLine("Lua Error: hash_error.lua:2: line two"));
+  EXPECT_EQ(log_.Lines()[1].rfind("(ERROR) Lua Error: late_esc.lua:2:", 0), 0u) << log_.Lines()[1];
+  ScriptTable hashed{{ScriptProperty::kNumber, "Hashed"}};
+  ASSERT_TRUE(Lua()->ReadTable("_G", hashed));
+  EXPECT_EQ(hashed.GetNumber("Hashed", 0), 2.0);
+
+  // A folder opens but cannot be read.
+  log_.Clear();
+  dir_.Write("folder/inside.lua", "");
+  EXPECT_FALSE(Lua()->RunFile("folder"));
+  EXPECT_EQ(log_.Lines(),
+            std::vector<std::string>{ErrorLine("Lua Error: cannot read folder: Is a directory")});
+}
+
 TEST_F(ScriptManagerTest, RaisingMetamethodsDuringReadsAreCaught) {
   ASSERT_TRUE(Run("t.lua", R"(
 Raising = setmetatable({ a = 1 }, { __index = function(t, k) error("no key " .. k) end })
