@@ -31,14 +31,6 @@ Ostrel::SpriteBase* ComponentSprite(Ostrel::UIManager& ui, const std::string& na
   return component ? component->GetSprite() : nullptr;
 }
 
-// Shows frame 0 and stops: a one-frame strip played once holds its only frame.
-void StopAnimation(Ostrel::AnimationSprite& sprite) {
-  Ostrel::SpriteDef still = sprite.GetSpriteDef();
-  still.frameCount = 1;
-  sprite.SetSpriteDef(still);
-  sprite.Play(Ostrel::AnimationSprite::kOnceAndHold);
-}
-
 }  // namespace
 
 void PipeLauncher::PuffPipe(Ostrel::UIManager& ui, const std::string& pipe, const Puff& puff) {
@@ -170,7 +162,6 @@ void PipeLauncher::Reset() {
     slot.flying = false;
     slot.falling = false;
     slot.swapped = false;
-    slot.stopped = false;
   }
 }
 
@@ -192,8 +183,7 @@ void PipeLauncher::Launch(Ostrel::UIManager& ui, size_t index) {
   const Flyer& flyer = slot.flyer;
   slot.flying = true;
   if (auto* character = MenuPointerPick::FindAs<Ostrel::ImageComponent>(ui, flyer.character)) {
-    Ostrel::SpriteDef def = slot.stopped ? slot.moving : character->GetSpriteDef();
-    slot.stopped = false;
+    Ostrel::SpriteDef def = character->GetSpriteDef();
     def.delay = flyer.frameDelay;
     character->SetSpriteDef(def);
     character->Play(Ostrel::AnimationSprite::kPingPong);
@@ -214,9 +204,8 @@ void PipeLauncher::Fly(Ostrel::UIManager& ui, Slot& slot) {
   character->velocityY -= flyer.slowdown;
   if (character->velocityY < 0.0f && !slot.falling) {
     if (Ostrel::ParticleSystem* fart = ChildSystem(character, "fart")) fart->Stop();
-    slot.moving = character->GetSpriteDef();
-    slot.stopped = true;
-    StopAnimation(*character);
+    character->SetFrame(0);
+    character->Stop();
     SoundBank::GetInstance()->Stop(flyer.fartSound);
     StopSmoke(ui, flyer.pipe);
     slot.falling = true;
@@ -228,7 +217,6 @@ void PipeLauncher::Fly(Ostrel::UIManager& ui, Slot& slot) {
     slot.flying = false;
     slot.falling = false;
     slot.swapped = !slot.swapped;
-    slot.stopped = false;
     Ostrel::TextureParams params;
     params.mipmaps = false;
     params.filter = 1;

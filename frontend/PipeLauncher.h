@@ -84,8 +84,6 @@ class PipeLauncher {
     bool flying = false;
     bool falling = false;
     bool swapped = false;
-    bool stopped = false;      // the animation was stopped at the top of the flight
-    Ostrel::SpriteDef moving;  // the strip it played before that
   };
 
   void Fly(Ostrel::UIManager& ui, Slot& slot);

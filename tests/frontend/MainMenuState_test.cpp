@@ -280,9 +280,16 @@ TEST_F(MainMenuStateTest, PipesLaunchOnTheirTimersAndTheCharactersComeBack) {
   Frames(108);                       // 172 updates up, counting the launch's own
   EXPECT_FALSE(pipes.IsFalling(0));
   EXPECT_EQ(CountSound("-15"), 0u);
+  EXPECT_TRUE(char1->IsPlaying());
+  const int16_t strip = char1->GetSpriteDef().frameCount;
+  ASSERT_GT(strip, 1);
   Frame();
   EXPECT_TRUE(pipes.IsFalling(0));
   EXPECT_EQ(CountSound("-15"), 1u);
+  // At the top of the flight the animation stops on frame 0 and keeps its strip.
+  EXPECT_FALSE(char1->IsPlaying());
+  EXPECT_EQ(char1->GetFrame(), 0);
+  EXPECT_EQ(char1->GetSpriteDef().frameCount, strip);
   for (int i = 0; i < 400 && pipes.IsFlying(0); ++i) Frame();
   EXPECT_FALSE(pipes.IsFlying(0));
   EXPECT_EQ(CountSound("-15"), 1u);
