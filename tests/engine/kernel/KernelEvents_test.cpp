@@ -78,12 +78,25 @@ TEST_F(KernelEvents, KeysAndMouseButtons) {
 TEST_F(KernelEvents, AnIdlePassEndsTheInputFrame) {
   Send(KeyDown, {38});
   Send(MouseButtonDown, {1});
+  Send(MouseButtonDown, {2});
+  Send(MouseButtonUp, {2});
+  Send(MouseWheel, {120});
+  Send(PadButtonsDown, {1, 2});
+  Send(PadButtonUp, {2});
+  Send(PadMove, {0, 32768});
   kernel.IdlePass();
   EXPECT_FALSE(keys().pressed[38]);
   EXPECT_TRUE(keys().held[38]);
   EXPECT_TRUE(keys().pressedThisFrame.empty());
   EXPECT_FALSE(mouse().pressed[1]);
   EXPECT_TRUE(mouse().held[1]);
+  EXPECT_FALSE(mouse().released[2]);
+  EXPECT_EQ(mouse().wheel, 0);
+  EXPECT_FALSE(pad().pressed[0]);
+  EXPECT_TRUE(pad().held[0]);
+  EXPECT_FALSE(pad().released[1]);
+  EXPECT_FALSE(pad().pressed[Joypad::kLeft]);
+  EXPECT_TRUE(pad().held[Joypad::kLeft]);
 }
 
 TEST_F(KernelEvents, MouseMoveAndWheelNeedExactlyTheirArguments) {

@@ -7,10 +7,12 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/render/Camera.h"
 #include "engine/render/CameraHolder.h"
 #include "engine/render/SceneManager.h"
 #include "engine/render/SpriteBase.h"
 #include "engine/state/StateBase.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/TestKernel.h"
 
@@ -66,14 +68,18 @@ class Screen : public StateBase {
   std::mutex* mutex_;
 };
 
-// Counts the times the scene renders it; draws nothing.
+// Counts the times the scene renders it (and, when asked, updates it); draws nothing.
 class RenderCounter : public SpriteBase {
  public:
-  explicit RenderCounter(int* renders) : renders_(renders) {}
+  explicit RenderCounter(int* renders, int* updates = nullptr) : renders_(renders), updates_(updates) {}
   void Render(double) override { ++*renders_; }
+  void Update(double) override {
+    if (updates_) ++*updates_;
+  }
 
  private:
   int* renders_;
+  int* updates_;
 };
 
 template <typename F>
@@ -167,6 +173,48 @@ TEST_F(StateManagerTest, ReactivatingTheCurrentScreenLeavesAndEntersIt) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"menu:leave", "menu:enter"}));
   EXPECT_EQ(manager->GetCurrent(), menu);
   EXPECT_FALSE(menu->IsSuspended());
+}
+
+TEST_F(StateManagerTest, WhileTheCurrentScreenIsActivatedAgainItIsSuspended) {
+  Screen* menu = Add("menu");
+  int renders = 0, updates = 0;
+  menu->GetScene()->AddSprite(std::make_unique<RenderCounter>(&renders, &updates), "counter");
+  SwitchTo("menu");
+  menu->holdEnter = true;
+  manager->ActivateState("menu");
+  ASSERT_TRUE(WaitFor([&] { return menu->entering.load(); }));
+  EXPECT_TRUE(menu->suspendedDuringLeave);
+  EXPECT_TRUE(menu->suspendedDuringEnter);
+  // The main thread goes on with its frames; the defaults draw and update nothing meanwhile.
+  ClearJournal();
+  manager->Frame(nullptr, nullptr, 16);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"menu:draw", "menu:input", "menu:update"}));
+  EXPECT_EQ(renders, 0);
+  EXPECT_EQ(updates, 0);
+  menu->holdEnter = false;
+  ASSERT_TRUE(WaitFor([&] { return !manager->IsSwitchPending(); }));
+  EXPECT_FALSE(menu->IsSuspended());
+  manager->Frame(nullptr, nullptr, 16);
+  EXPECT_EQ(renders, 1);
+  EXPECT_EQ(updates, 1);
+}
+
+TEST_F(StateManagerTest, EachFrameMovesTheCurrentScreensCameraOn) {
+  Testing::FakeClock clock(10000);
+  Screen* menu = Add("menu");
+  SwitchTo("menu");
+  Camera* camera = menu->GetScene()->GetCamera();
+  camera->MoveTo(100, 0, 1, true);
+  camera->LookAt(100, 0, -1, true);
+  clock.Advance(250);
+  manager->Frame(nullptr, nullptr, 16);
+  EXPECT_FLOAT_EQ(camera->eye.x, 50);
+  EXPECT_FLOAT_EQ(camera->target.x, 50);
+  clock.Advance(251);
+  manager->Frame(nullptr, nullptr, 16);
+  EXPECT_FLOAT_EQ(camera->eye.x, 100);
+  EXPECT_FLOAT_EQ(camera->target.x, 100);
+  EXPECT_FALSE(camera->IsGliding());
 }
 
 TEST_F(StateManagerTest, PendingEventIsCarriedOutAfterUpdateInTheSameFrame) {
