@@ -19,6 +19,8 @@ std::mutex g_InstanceLock;
 // full without holding a core.
 constexpr uint32_t kMusicPollMs = 10;
 constexpr int kFirstEffectBuffer = 2;
+// Source 0 is the music's alone: an effect that took it while the stream waits for a refill or
+// rewinds would break the stream, and muting the music would mute that effect.
 constexpr int kFirstEffectSource = 1;
 
 // Makes up to kMaxObjects names, halving the count while OpenAL refuses; 0 below the minimum.
@@ -167,7 +169,7 @@ void SoundManager::UnloadSound(Sound* sound) {
 
 void SoundManager::Release(Sound* sound) {
   // Every source still holding the buffer lets go of it, so that the buffer can be emptied
-  // and handed to the next load.
+  // and handed to the next load; a buffer that kept its data would be lost for good.
   for (int i = kFirstEffectSource; i < sourceCount_; ++i) {
     ALint attached = 0;
     alGetSourcei(sources_[i], AL_BUFFER, &attached);

@@ -18,10 +18,13 @@ FontGlyphTable FontCache::GetFont(const std::wstring& name) {
 }
 
 void FontCache::Unload(const std::wstring& name) {
-  // GetFont keys by the name as asked; a file name ("PD_Font.tga") stands for its font too.
+  // GetFont keys by the name as asked, so that name goes; a file name ("PD_Font.tga") stands
+  // for its font, and the part before the "." with ".txt" is forgotten too.
+  const std::wstring stem = name.substr(0, name.find(L'.'));
   std::lock_guard<std::mutex> guard(lock_);
   fonts_.erase(name);
-  fonts_.erase(name.substr(0, name.find(L'.')));
+  fonts_.erase(stem);
+  fonts_.erase(stem + L".txt");
 }
 
 }  // namespace Ostrel

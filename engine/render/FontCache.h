@@ -16,8 +16,9 @@ class FontCache : public Singleton<FontCache> {
  public:
   // A copy of the font's table.
   FontGlyphTable GetFont(const std::wstring& name);
-  // Forgets the font, so the next GetFont reads it again. A name with a "." also forgets the
-  // font named by the part before it ("PD_Font.tga" forgets "PD_Font").
+  // Forgets the font, so the next GetFont reads it again. Also forgets the font named by the
+  // part before the first "." and by that part followed by ".txt" ("PD_Font.tga" forgets
+  // "PD_Font" and "PD_Font.txt").
   void Unload(const std::wstring& name);
 
  private:

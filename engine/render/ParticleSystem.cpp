@@ -51,7 +51,9 @@ void ParticleSystem::Emit() {
     const float vy = Spread(velocity.y, minDeviation.y, maxDeviation.y);
     const float vz = Spread(velocity.z, minDeviation.z, maxDeviation.z);
     std::unique_ptr<Particle> particle;
-    // Only a looping system reuses its dead; a non-looping one keeps them out of play.
+    // Only a looping system reuses its dead, and a reuse leaves the dead count alone: a dead
+    // particle of a non-looping system is no longer alive and would sit unseen in the live list,
+    // and counting reuses off the dead would let the live list grow past max particles.
     if (looping && !pool_.empty()) {
       particle = std::move(pool_.front());
       pool_.pop_front();

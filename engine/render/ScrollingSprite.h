@@ -33,7 +33,9 @@ class ScrollingSprite : public SpriteBase, public TextureReceiver {
   virtual void SetPosition(float x, float y, float z);
   // Sizes both tiles and places them again; this sprite's own size stays 1 x 1.
   virtual void SetSize(float width, float height);
-  // The tiles take their size from the texture at once, so the upload changes nothing.
+  // The tiles took their size from the record when the texture was requested. Sizing them
+  // again here would undo a SetSize made before the upload, which runs on the main thread while
+  // the worker may still be laying the sprite out.
   void OnTextureLoaded() override {}
 
   // Requests the texture and makes the two tiles (left and top edges at their positions); comes

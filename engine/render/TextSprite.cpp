@@ -197,7 +197,7 @@ void TextSprite::LayoutText() {
         lineFeed = false;
       }
     }
-    // A line feed has just ended its line; it is no place to break the next one.
+    // A line feed has just ended its line; breaking there again would leave an empty line.
     if (space && !isLineFeed) lastBreak = static_cast<int64_t>(i);
 
     glyph->SpriteBase::SetPosition({static_cast<float>(penX), static_cast<float>(penY), 0.0f});

@@ -82,6 +82,7 @@ void TextureSprite::ComputeUVs(const SpriteDef& d) {
   const float bottom = 1.0f - static_cast<float>(d.y) / h - static_cast<float>(d.height) / h;
   const float top = (1.0f - static_cast<float>(d.y) / h) * tilingV_;
   // Mirrored, the tiling goes with the left edge of the picture, which is now on the right.
+  // Multiplying the left coordinate instead would lose the tiling of a whole texture (it is 0).
   const float l = flip_ ? right * tilingU_ : left;
   const float r = flip_ ? left : right * tilingU_;
   const float uvs[8] = {l, bottom, r, bottom, l, top, r, top};

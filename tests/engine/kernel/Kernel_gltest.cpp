@@ -1,6 +1,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "engine/audio/SoundManager.h"
 #include "engine/input/InputManager.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/render/RenderCaps.h"
@@ -73,4 +76,23 @@ TEST(KernelWindow, RunsFramesOfTheCurrentScreenUntilAScreenQuits) {
   EXPECT_EQ(framesAtShutdown, 6);
   EXPECT_EQ(g_StateManager, nullptr);
   EXPECT_EQ(g_RenderCaps, nullptr);
+}
+
+TEST(KernelWindowDeathTest, AFailedStartUpTearsDownWhatItMade) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A fresh process: OpenAL reads its settings once, at its first use.
+  EXPECT_EXIT(
+      {
+        setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+        Testing::TestKernel kernel;
+        bool started = false;
+        kernel.onStartup = [&] { started = true; };
+        AppSettings settings;
+        settings.title = L"Kernel test";
+        settings.fullscreen = 0;
+        const bool ran = kernel.Run(settings);
+        // The window and context were made, the sound device was not: everything made goes.
+        std::exit(ran || started ? 1 : g_SoundManager || g_RenderCaps ? 2 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

@@ -257,6 +257,13 @@ TEST(FontCache, AnUnloadedFontIsReadAgain) {
   cache->Unload(L"face.tga");
   EXPECT_EQ(cache->GetFont(L"face")['a'].width, 14);
   cache->Unload(L"never_loaded");
+
+  // A font asked for by its ".txt" name goes with the bare name too.
+  scratch.Font("face.txt", Testing::MakeFixedGlyphFile(L"a", 10, 16));
+  EXPECT_EQ(cache->GetFont(L"face.txt")['a'].width, 10);
+  scratch.Font("face.txt", Testing::MakeFixedGlyphFile(L"a", 16, 16));
+  cache->Unload(L"face");
+  EXPECT_EQ(cache->GetFont(L"face.txt")['a'].width, 16);
 }
 
 TEST(FontCache, TextsLaidOutOnTwoThreadsShareOneTable) {
