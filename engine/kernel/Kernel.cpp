@@ -52,6 +52,8 @@ Kernel::~Kernel() {
 
 bool Kernel::Run(AppSettings settings) {
   g_Kernel = this;
+  // A failed start tears down what it made: no service, context or window (nor the changed
+  // display mode) outlives the run.
   if (!CreateAppWindow(settings)) {
     DestroyAppWindow();
     return false;
