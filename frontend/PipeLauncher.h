@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SpriteDef.h"
 #include "engine/render/Vector3.h"
 
 namespace Ostrel {
