@@ -3,7 +3,7 @@
 // Helpers for the tests against the real MariaDB test server that scripts/run-tests.sh starts:
 // its address from the environment, an admin connection to inspect rows, a listener that
 // records what it is told, and loopback TCP servers that stand in for a server that is down,
-// cut off or silent.
+// cut off, silent or slow.
 
 #include <arpa/inet.h>
 #include <mysql.h>
@@ -392,6 +392,122 @@ class ServerSwitch {
   std::mutex mutex_;
   std::vector<int> carried_;
   std::vector<std::thread> pumps_;
+};
+
+// A loopback port in front of the real server that passes the client's bytes on at once and the
+// server's one at a time, one a pause (all at once while the pause is 0); with a quick greeting,
+// the server's first packet of each connection passes at once, the rest slowly. It cuts what it
+// carries when destroyed, and at the latest after its time limit, so that a client that would
+// wait for ever is let go in the end.
+class SlowRelay {
+ public:
+  SlowRelay(int serverPort, std::chrono::milliseconds pause, bool quickGreeting = false,
+            std::chrono::seconds limit = 20s)
+      : serverPort_(serverPort),
+        pause_(pause.count()),
+        quickGreeting_(quickGreeting),
+        end_(std::chrono::steady_clock::now() + limit) {
+    fd_ = BindLoopback(port_);
+    listen(fd_, 16);
+    acceptor_ = std::thread([this] { Accept(); });
+  }
+  ~SlowRelay() {
+    stop_ = true;
+    acceptor_.join();
+    for (std::thread& pump : pumps_) pump.join();
+    close(fd_);
+  }
+  SlowRelay(const SlowRelay&) = delete;
+  SlowRelay& operator=(const SlowRelay&) = delete;
+
+  int Port() const { return port_; }
+  void SetPause(std::chrono::milliseconds pause) { pause_ = pause.count(); }
+  // Bytes of the server's that have reached a client.
+  size_t Passed() const { return passed_; }
+
+ private:
+  bool Over() const { return stop_ || std::chrono::steady_clock::now() > end_; }
+  void Accept() {
+    while (!Over()) {
+      pollfd wait{fd_, POLLIN, 0};
+      if (poll(&wait, 1, 20) <= 0) continue;
+      const int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      address.sin_port = htons(static_cast<uint16_t>(serverPort_));
+      if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(server);
+        close(client);
+        continue;
+      }
+      pumps_.emplace_back([this, client, server] {
+        Pump(client, server);
+        close(client);
+        close(server);
+      });
+    }
+  }
+  void Pump(int client, int server) {
+    std::string held;  // the server's bytes not yet passed on
+    bool serverDone = false;
+    // Bytes of the greeting still to pass at once: its length stands in its first three bytes.
+    size_t quick = 0;
+    bool greeted = !quickGreeting_;
+    auto next = std::chrono::steady_clock::now();
+    char buffer[16384];
+    while (!Over()) {
+      pollfd both[2] = {{client, POLLIN, 0}, {server, static_cast<short>(serverDone ? 0 : POLLIN), 0}};
+      if (poll(both, 2, 5) < 0) return;
+      if (both[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        const ssize_t got = read(client, buffer, sizeof buffer);
+        if (got <= 0) return;
+        if (send(server, buffer, static_cast<size_t>(got), MSG_NOSIGNAL) != got) return;
+      }
+      if (both[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+        const ssize_t got = read(server, buffer, sizeof buffer);
+        if (got <= 0)
+          serverDone = true;
+        else
+          held.append(buffer, static_cast<size_t>(got));
+      }
+      if (!greeted && held.size() >= 4) {
+        greeted = true;
+        quick = 4 + (static_cast<unsigned char>(held[0]) | static_cast<unsigned char>(held[1]) << 8 |
+                     static_cast<unsigned char>(held[2]) << 16);
+      }
+      const auto now = std::chrono::steady_clock::now();
+      const long pause = pause_;
+      size_t count = 0;
+      if (quick > 0)
+        count = std::min(quick, held.size());
+      else if (pause == 0)
+        count = held.size();
+      else if (!held.empty() && now >= next)
+        count = 1;
+      if (count > 0) {
+        if (send(client, held.data(), count, MSG_NOSIGNAL) != static_cast<ssize_t>(count)) return;
+        held.erase(0, count);
+        passed_ += count;
+        quick -= std::min(quick, count);
+        next = now + std::chrono::milliseconds(pause);
+      }
+      if (serverDone && held.empty()) return;
+    }
+  }
+
+  int serverPort_;
+  std::atomic<long> pause_;
+  const bool quickGreeting_;
+  const std::chrono::steady_clock::time_point end_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<size_t> passed_{0};
+  std::thread acceptor_;
+  std::vector<std::thread> pumps_;  // the acceptor's until it ends
 };
 
 }  // namespace DbTest
