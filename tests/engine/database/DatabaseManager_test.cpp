@@ -417,12 +417,17 @@ TEST_F(DatabaseManagerTest, APrivateSchemaHoldsTheTablesAndTheGrants) {
     DbTest::PrivateSchema schema(admin, env_);
     ASSERT_TRUE(schema.Ok()) << admin.Error();
     name = schema.Name();
+    ASSERT_TRUE(
+        admin.Exec("INSERT INTO `" + name + "`.users (username, password) VALUES ('here', MD5('pw'))"));
     manager_->Connect(env_.host, env_.user, env_.password, name, &a_, env_.port);
     ASSERT_TRUE(Await(1).ok);
     manager_->Query("INSERT INTO dobs_scores VALUES (0, ?, 5)", {"only here"}, &a_);
     EXPECT_TRUE(Await(2).ok);
-    manager_->Query("SELECT COUNT(*) FROM users", &a_);
-    EXPECT_THAT(Await(3).cells, ElementsAre("0"));
+    // The login finds the users of its own schema.
+    manager_->Query("CALL dobs_login(?, ?)", {"here", "pw"}, &a_);
+    const Told told = Await(3);
+    EXPECT_TRUE(told.ok);
+    EXPECT_THAT(told.cells, ElementsAre("1", "here"));
     EXPECT_EQ(admin.Scalar("SELECT COUNT(*) FROM `" + name + "`.dobs_scores"), "1");
   }
   EXPECT_EQ(
@@ -558,7 +563,7 @@ TEST_F(DatabaseManagerTest, BoundValuesResistInjection) {
                                  std::to_string(tag.size()) + ") = '" + tag + "' ORDER BY idusers";
   const std::vector<std::vector<std::string>> usersBefore = admin.Rows(usersQuery);
   ASSERT_EQ(usersBefore.size(), 2u);
-  const std::string login = "SELECT idusers, username FROM users WHERE username = ? AND password = MD5(?)";
+  const std::string login = "CALL dobs_login(?, ?)";
   ConnectA();
   size_t told = 1;
   auto Login = [&](const std::string& name, const std::string& password) {

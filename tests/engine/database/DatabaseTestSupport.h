@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,7 @@ constexpr auto kGenerousWait = 60s;
 struct ServerEnv {
   std::string host, user, password, schema, adminSocket, adminUser;
   int port = 0;
+  int connections = 0;  // the game account's connection limit
   bool tls = false;
 };
 
@@ -58,6 +60,7 @@ inline bool GetServer(ServerEnv& env) {
   env.adminSocket = Env("PD_TEST_DB_ADMIN_SOCKET");
   env.adminUser = Env("PD_TEST_DB_ADMIN_USER");
   env.tls = Env("PD_TEST_DB_TLS") && std::string(Env("PD_TEST_DB_TLS")) == "1";
+  env.connections = Env("PD_TEST_DB_CONNECTIONS") ? std::atoi(Env("PD_TEST_DB_CONNECTIONS")) : 0;
   return true;
 }
 
@@ -127,31 +130,57 @@ class Admin {
   std::string error_;
 };
 
-// A schema of one test's own, with the tables of the test schema and the game account's grants
+// The statements of scripts/db/schema.sql, without its comments.
+inline std::vector<std::string> SchemaStatements() {
+  std::ifstream file(std::string(PD_SOURCE_DIR) + "/scripts/db/schema.sql");
+  std::vector<std::string> statements;
+  std::string line, statement;
+  while (std::getline(file, line)) {
+    if (line.rfind("--", 0) == 0) continue;
+    statement += line + "\n";
+    if (!line.empty() && line.back() == ';') {
+      statements.push_back(statement);
+      statement.clear();
+    }
+  }
+  return statements;
+}
+
+// A schema of one test's own, made from scripts/db/schema.sql with the game account's grants
 // on it, dropped at the end: the tests run in parallel processes against one server, so a test
 // that counts or clears whole tables works in one of these.
 class PrivateSchema {
  public:
   PrivateSchema(Admin& admin, const ServerEnv& env) : admin_(admin) {
     static int count = 0;
-    name_ = env.schema + "_p" + std::to_string(getpid()) + "_" + std::to_string(++count);
-    const std::string grantee = "'" + env.user + "'@'127.0.0.1'";
+    name_ = PrefixOf(env) + std::to_string(getpid()) + "_" + std::to_string(++count);
+    grantee_ = "'" + env.user + "'@'127.0.0.1'";
     ok_ = admin.Exec("CREATE DATABASE `" + name_ + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin") &&
-          admin.Exec("CREATE TABLE `" + name_ + "`.users LIKE `" + env.schema + "`.users") &&
-          admin.Exec("CREATE TABLE `" + name_ + "`.dobs_scores LIKE `" + env.schema + "`.dobs_scores") &&
-          admin.Exec("GRANT SELECT ON `" + name_ + "`.users TO " + grantee) &&
-          admin.Exec("GRANT INSERT ON `" + name_ + "`.dobs_scores TO " + grantee);
+          admin.Exec("USE `" + name_ + "`");
+    const std::vector<std::string> statements = SchemaStatements();
+    ok_ = ok_ && !statements.empty();
+    for (const std::string& statement : statements) ok_ = ok_ && admin.Exec(statement);
+    ok_ = admin.Exec("USE `" + env.schema + "`") && ok_ &&
+          admin.Exec("GRANT EXECUTE ON PROCEDURE `" + name_ + "`.dobs_login TO " + grantee_) &&
+          admin.Exec("GRANT INSERT ON `" + name_ + "`.dobs_scores TO " + grantee_);
   }
-  ~PrivateSchema() { admin_.Exec("DROP DATABASE IF EXISTS `" + name_ + "`"); }
+  // The grants outlive the schema unless revoked.
+  ~PrivateSchema() {
+    admin_.Exec("REVOKE ALL PRIVILEGES ON PROCEDURE `" + name_ + "`.dobs_login FROM " + grantee_);
+    admin_.Exec("REVOKE ALL PRIVILEGES ON `" + name_ + "`.dobs_scores FROM " + grantee_);
+    admin_.Exec("DROP DATABASE IF EXISTS `" + name_ + "`");
+  }
   PrivateSchema(const PrivateSchema&) = delete;
   PrivateSchema& operator=(const PrivateSchema&) = delete;
 
+  // What every private schema's name starts with.
+  static std::string PrefixOf(const ServerEnv& env) { return env.schema + "_p"; }
   bool Ok() const { return ok_; }
   const std::string& Name() const { return name_; }
 
  private:
   Admin& admin_;
-  std::string name_;
+  std::string name_, grantee_;
   bool ok_ = false;
 };
 
