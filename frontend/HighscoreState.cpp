@@ -2,6 +2,7 @@
 
 #include "engine/core/KernelEvent.h"
 #include "engine/database/DatabaseMailbox.h"
+#include "engine/database/DatabaseManager.h"
 #include "engine/database/UserSession.h"
 #include "engine/effects/TextFadeEffect.h"
 #include "engine/input/InputManager.h"
@@ -36,6 +37,9 @@ constexpr float kThrowSpeed = 0.44f;  // units per millisecond, upwards
 // The one row of the online table: its id (the server numbers it), the user's name and the score.
 constexpr const char* kUploadStatement = "INSERT INTO dobs_scores VALUES (0, ?, ?)";
 
+static_assert(HighscoreState::kUploadWait > Ostrel::DatabaseManager::kDeadlineSeconds * 1000.0,
+              "the manager's own answer to a slow upload comes first");
+
 void AddParticles(Ostrel::SpriteBase* character, const char* child, const wchar_t* definition) {
   auto particles = std::make_unique<Ostrel::ParticleSprite>();
   particles->GetSystem()->Load(definition);
@@ -62,6 +66,7 @@ std::optional<int32_t> HighscoreState::TargetOf(const std::string& name) {
 void HighscoreState::Enter() {
   uploadDone_ = false;
   uploading_ = false;
+  uploadWaited_ = 0.0;
   nameTaken_ = false;
   loggedIn_ = Ostrel::UserSession::GetInstance()->loggedIn != 0;
   rank_ = HighscoreTable::GetInstance()->FindRank(g_CarriedScore);
@@ -237,6 +242,12 @@ void HighscoreState::Update(double ms) {
   if (IsSuspended()) return;
   for (const Ostrel::DatabaseMailbox::Result& result : mailbox_->Drain()) {
     if (result.kind == Ostrel::DatabaseMailbox::Result::kQuery && uploading_) ShowUploadResult(result.ok);
+  }
+  if (uploading_ && (uploadWaited_ += ms) > kUploadWait) {
+    // Whatever still keeps the upload (the queue, the network) no longer reaches this visit.
+    mailbox_->Reset();
+    Ostrel::Log(1, "The score upload has had no answer for %.0f s.", kUploadWait / 1000.0);
+    ShowUploadResult(false);
   }
   for (double& timer : timers_) {
     timer += ms;

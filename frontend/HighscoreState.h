@@ -27,6 +27,9 @@ class HighscoreState : public Ostrel::StateBase {
   enum Target : int32_t { kNone = -1, kNameField = 0, kOk = 1 };
   static constexpr int kLaunchSlots = 5;
   static constexpr double kLaunchInterval = 4500.0;
+  // An upload still unanswered after this long (ms on the screen) has failed; a little longer
+  // than the database manager's own limit for one request.
+  static constexpr double kUploadWait = 6000.0;
 
   HighscoreState();
   ~HighscoreState() override;
@@ -77,6 +80,7 @@ class HighscoreState : public Ostrel::StateBase {
   bool qualifies_ = false;
   bool uploadDone_ = false;
   bool uploading_ = false;
+  double uploadWaited_ = 0.0;  // ms
   // The typed name has gone into the table (once, however often "ok" is clicked).
   bool nameTaken_ = false;
   int32_t score_ = 0;

@@ -87,8 +87,7 @@ std::optional<int32_t> LoginState::TargetOf(const std::string& name) {
 }
 
 LoginState::Lookup LoginState::MakeLookup(const std::string& userName, const std::string& password) {
-  return {"SELECT idusers, username FROM users WHERE username = ? AND password = MD5(?)",
-          {userName, password}};
+  return {"CALL dobs_login(?, ?)", {userName, password}};
 }
 
 int32_t LoginState::LeadingId(const std::string& cell) {

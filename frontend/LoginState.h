@@ -26,8 +26,9 @@ class LoginState : public Ostrel::StateBase {
   enum Target : int32_t { kNone = -1, kExit = 0, kUserName = 1, kPassword = 2, kLogin = 3, kRegister = 4 };
   enum class Phase { kIdle, kConnecting, kQuerying };
 
-  // The statement that finds the user: the name and the password go in as bound values, and the
-  // server compares the password's MD5 digest with the one it keeps.
+  // The statement that finds the user: the name and the password go in as bound values to the
+  // server's dobs_login, which compares the password's MD5 digest with the one it keeps and
+  // answers with the user's id and name.
   struct Lookup {
     std::string statement;
     std::vector<std::string> values;

@@ -65,6 +65,25 @@ write_settings() {
   echo "Settings written to $file"
 }
 
+# A server made before the game's account lost its SELECT on users: the login's procedure, the
+# score check and the account's grants as pd_db_setup makes them now.
+upgrade() {
+  local exists
+  exists=$(pd_db_client "$dir" -N -e "SELECT COUNT(*) FROM information_schema.ROUTINES WHERE \
+    ROUTINE_SCHEMA = '$schema' AND ROUTINE_NAME = 'dobs_login'") || return 1
+  [[ $exists == 0 ]] || return 0
+  echo "Bringing the score server up to date: the game's account now logs in through dobs_login."
+  sed -n '/^CREATE PROCEDURE/,/;$/p' "$here/db/schema.sql" | pd_db_client "$dir" "$schema" || return 1
+  pd_db_client "$dir" "$schema" -e "ALTER TABLE dobs_scores ADD CONSTRAINT score_not_negative CHECK (score >= 0)" ||
+    echo "(dobs_scores holds negative scores: they stay, and the table takes new ones too)"
+  pd_db_client "$dir" <<SQL
+REVOKE ALL PRIVILEGES, GRANT OPTION FROM '$account'@'127.0.0.1';
+ALTER USER '$account'@'127.0.0.1' WITH MAX_USER_CONNECTIONS $PD_DB_GAME_CONNECTIONS;
+GRANT EXECUTE ON PROCEDURE \`$schema\`.dobs_login TO '$account'@'127.0.0.1';
+GRANT INSERT ON \`$schema\`.dobs_scores TO '$account'@'127.0.0.1';
+SQL
+}
+
 start() {
   local port password fresh=0
   pd_db_tools
@@ -92,6 +111,8 @@ start() {
     pd_db_setup "$dir" "$schema" "$account" "$password" "$here/db/schema.sql"
     pd_db_client "$dir" "$schema" -e \
       "INSERT INTO users (username, password) VALUES ('$demo_user', MD5('$demo_password'))"
+  else
+    upgrade
   fi
   password=$(<"$dir/account")
   write_settings "$port" "$password"

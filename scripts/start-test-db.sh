@@ -8,7 +8,8 @@
 # Exports: PD_TEST_DB_HOST, PD_TEST_DB_PORT, PD_TEST_DB_USER, PD_TEST_DB_PASSWORD,
 # PD_TEST_DB_SCHEMA (the game's account over TCP), PD_TEST_DB_ADMIN_SOCKET and
 # PD_TEST_DB_ADMIN_USER (an all-privilege account through the socket, no password, for tests
-# that inspect rows), PD_TEST_DB_TLS (1 when the server offers TLS), PD_TEST_DB_SERVER (mariadbd).
+# that inspect rows), PD_TEST_DB_TLS (1 when the server offers TLS), PD_TEST_DB_SERVER (mariadbd),
+# PD_TEST_DB_CONNECTIONS (the game's account's connection limit).
 
 _pd_db_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/db/server-lib.sh
@@ -47,7 +48,7 @@ _pd_test_db_start() {
   export PD_TEST_DB_SCHEMA=$schema PD_TEST_DB_ADMIN_SOCKET=$dir/mysqld.sock
   export PD_TEST_DB_ADMIN_USER
   PD_TEST_DB_ADMIN_USER=$(pd_db_admin_user)
-  export PD_TEST_DB_SERVER=$PD_DB_SERVER
+  export PD_TEST_DB_SERVER=$PD_DB_SERVER PD_TEST_DB_CONNECTIONS=$PD_DB_GAME_CONNECTIONS
   export PD_TEST_DB_TLS=0
   [[ -f $dir/server-cert.pem ]] && PD_TEST_DB_TLS=1
   echo "MariaDB test server on 127.0.0.1:$port (socket $dir/mysqld.sock, schema $schema)"

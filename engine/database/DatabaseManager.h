@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/database/DatabaseRequest.h"
 
 typedef struct st_mysql MYSQL;
+typedef struct st_mysql_stmt MYSQL_STMT;
 
 namespace Ostrel {
 
@@ -26,11 +29,16 @@ class DatabaseResultListener;
 //
 // A failed connect ends the pass and keeps itself and every request behind it for the next
 // wake. A connect replaces an older queued connect of the same listener.
+//
+// The client library runs in its non-blocking mode, so that every request (a connect, a
+// statement) ends within kDeadlineSeconds of its start however slowly the server answers, and
+// shutdown gives the pass in progress at most kStopGraceMs: past either, the connection is cut
+// and the request fails as on a lost connection.
 class DatabaseManager : public ThreadedObject {
  public:
   static constexpr int kDefaultPort = 3306;
-  // Connect, read and write timeouts of the connection.
-  static constexpr unsigned kTimeoutSeconds = 5;
+  static constexpr unsigned kDeadlineSeconds = 5;
+  static constexpr unsigned kStopGraceMs = 1000;
 
   static DatabaseManager* GetInstance();  // made on first use; starts the worker
   static void DestroyInstance();          // finishes the pass in progress, closes the connection
@@ -72,9 +80,28 @@ class DatabaseManager : public ThreadedObject {
   bool RunConnect(const DatabaseRequest& request);
   void RunQuery(const DatabaseRequest& request);
   void RunParamQuery(const DatabaseRequest& request);
+  bool RunPrepared(MYSQL_STMT* stmt, const std::string& statement, const std::vector<std::string>& values,
+                   std::vector<std::string>& cells);
   void LogError(unsigned errorNumber, const char* message, const DatabaseRequest& request);
 
+  using Clock = std::chrono::steady_clock;
+  // Runs one non-blocking call of the client library to its end: start, then continue with
+  // what the waits bring, until it asks for nothing more. Both return the library's wait mask.
+  void Drive(const std::function<int()>& start, const std::function<int(int)>& next, Clock::time_point end);
+  // Waits for what the call asks for, in short slices; at the end (or shutdown's) the socket is
+  // shut, so that the call fails at once.
+  int Wait(int status, Clock::time_point end);
+  // The same for a socket and a wait mask; a timeout below 0 waits for the end alone.
+  int WaitOnSocket(int fd, int status, int timeoutMs, Clock::time_point end);
+  // The client library's hook for the waits it makes itself: > 0 ready, 0 timed out.
+  static int WaitInside(int fd, char isRead, int timeoutMs);
+  Clock::time_point RequestEnd() const;
+  void CloseConnection(Clock::time_point end);
+
   MYSQL* connection_ = nullptr;         // worker only (and the destructor once the worker stopped)
+  Clock::time_point started_{};         // the running request's start (worker only)
+  bool gaveUp_ = false;                 // the running request has been given up (worker only)
+  std::atomic<Clock::rep> stopAt_{0};   // shutdown's end for the pass in progress; 0 before
   std::atomic<bool> attempted_{false};  // a connect has been queued
   std::mutex lock_;
   std::condition_variable callbackDone_;

@@ -134,8 +134,12 @@ pd_db_stop() {
   rm -f "$dir/server.pid"
 }
 
+# The most connections the game's account may hold at once.
+PD_DB_GAME_CONNECTIONS=50
+
 # pd_db_setup <dir> <schema> <game user> <game password> <schema file>: the schema, its tables and
-# the game's account, which may only read users and add scores.
+# the game's account, which may only call dobs_login and add scores, on a limited number of
+# connections.
 pd_db_setup() {
   local dir=$1 schema=$2 user=$3 password=$4 file=$5
   [[ $schema =~ ^[A-Za-z0-9_]+$ && $user =~ ^[A-Za-z0-9_]+$ && $password =~ ^[A-Za-z0-9]+$ ]] ||
@@ -144,8 +148,8 @@ pd_db_setup() {
     { echo "MariaDB: could not create the schema" >&2; return 1; }
   pd_db_client "$dir" "$schema" <"$file" || { echo "MariaDB: could not load $file" >&2; return 1; }
   pd_db_client "$dir" <<SQL || { echo "MariaDB: could not create the game's account" >&2; return 1; }
-CREATE USER '$user'@'127.0.0.1' IDENTIFIED BY '$password';
-GRANT SELECT ON \`$schema\`.users TO '$user'@'127.0.0.1';
+CREATE USER '$user'@'127.0.0.1' IDENTIFIED BY '$password' WITH MAX_USER_CONNECTIONS $PD_DB_GAME_CONNECTIONS;
+GRANT EXECUTE ON PROCEDURE \`$schema\`.dobs_login TO '$user'@'127.0.0.1';
 GRANT INSERT ON \`$schema\`.dobs_scores TO '$user'@'127.0.0.1';
 SQL
 }

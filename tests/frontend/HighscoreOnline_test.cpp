@@ -1,6 +1,7 @@
 // The high-score screen's upload against the run's real MariaDB server (skipped without
 // PD_TEST_DB_*): the row arrives with the name exactly as the session holds it, and an upload
-// the server cannot take (it stopped, or nothing listens any more) keeps the local row.
+// the server cannot take (it stopped, nothing listens any more, or it answers too slowly) keeps
+// the local row.
 
 #include <unistd.h>
 
@@ -136,6 +137,20 @@ TEST_F(HighscoreOnlineTest, AServerThatStoppedFailsTheUploadAndTheLocalRowStays)
   const std::vector<HighscoreEntry> saved = SavedRows();
   EXPECT_EQ(saved[0].name, "carol");
   EXPECT_EQ(saved[0].score, base_ + 15);
+}
+
+// The connection was quick at the login, and passes on a byte a second now: the upload fails
+// in time and "fire" leads on.
+TEST_F(HighscoreOnlineTest, ASlowServerFailsTheUploadInTimeAndTheLocalRowStays) {
+  DbTest::SlowRelay server(env_.port, std::chrono::milliseconds(0));
+  LogInAs("erin", server.Port());
+  server.SetPause(std::chrono::milliseconds(1000));
+  const auto start = std::chrono::steady_clock::now();
+  Upload(base_ + 16);
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::seconds(Ostrel::DatabaseManager::kDeadlineSeconds + 3));
+  EXPECT_EQ(Text(), L"Failed");
+  EXPECT_EQ(SavedRows()[0].name, "erin");
 }
 
 TEST_F(HighscoreOnlineTest, WithoutAnyConnectionTheUploadFailsAtOnceAndTheLocalRowStays) {

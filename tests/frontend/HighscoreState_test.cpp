@@ -256,6 +256,23 @@ TEST_F(HighscoreStateTest, ARefusedUploadShowsTheFailureAtOnce) {
   ExpectFailedUploadKeptLocally();
 }
 
+// An upload that nothing answers (a server or a queue that holds it) fails after the wait, and
+// an answer that comes later changes nothing.
+TEST_F(HighscoreStateTest, AnUnansweredUploadFailsAfterTheWaitAndFireLeadsOn) {
+  LogIn("bob");
+  EnterWith(950);
+  Run(HighscoreState::kUploadWait - 100.0);
+  EXPECT_FALSE(screen_.CanLeave());
+  EXPECT_EQ(Text("text"), L"Up");
+  PressFire();
+  EXPECT_EQ(PendingScreen(), L"");
+  Run(200.0);
+  ASSERT_TRUE(screen_.CanLeave());
+  Mailbox()->OnQueryResult(true, {});
+  Frame();
+  ExpectFailedUploadKeptLocally();
+}
+
 TEST_F(HighscoreStateTest, ALoggedInScoreWithoutAPlaceIsUploadedOnly) {
   LogIn("bob");
   EnterWith(50);

@@ -1,6 +1,7 @@
 // The login screen against the run's real MariaDB server (skipped without PD_TEST_DB_*): a
 // correct login fills the session from the server's row, a wrong password or a hostile name
-// logs nobody in, a server that is down or silent shows "unavailable" without holding a frame,
+// logs nobody in, a server that is down, silent or slow shows "unavailable" without holding a
+// frame or the player for long,
 // and the next attempt works once it is back.
 
 #include <unistd.h>
@@ -215,6 +216,22 @@ TEST_F(LoginOnlineTest, ASilentServerKeepsTheCogsTurningThenSaysItIsUnavailable)
   Fill("passw", L"Wonder1and");
   // Frames keep coming while the server says nothing; the client's timeout ends the wait.
   LogIn();
+  EXPECT_EQ(Notice(), L"Down");
+  EXPECT_EQ(Ostrel::UserSession::GetInstance()->loggedIn, 0);
+}
+
+// A server (or anything between) that passes on a byte a second: the login gives up in time.
+TEST_F(LoginOnlineTest, ASlowServerEndsTheLoginInTime) {
+  DbTest::SlowRelay server(env_.port, std::chrono::milliseconds(1000));
+  UsePort(server.Port());
+  EnterSettled();
+  Fill("username", Alice());
+  Fill("passw", L"Wonder1and");
+  const auto start = std::chrono::steady_clock::now();
+  LogIn();
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::seconds(Ostrel::DatabaseManager::kDeadlineSeconds + 3));
+  EXPECT_GT(server.Passed(), 0u) << "the server was answering, slowly";
   EXPECT_EQ(Notice(), L"Down");
   EXPECT_EQ(Ostrel::UserSession::GetInstance()->loggedIn, 0);
 }

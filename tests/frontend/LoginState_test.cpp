@@ -234,8 +234,7 @@ TEST_F(LoginStateTest, TheConnectUsesTheSettingsAndThePasswordStaysOutOfTheLog) 
   Mailbox()->OnConnectResult(true);
   Frame();
   ASSERT_EQ(lookups_.size(), 1u);
-  EXPECT_EQ(lookups_[0].statement,
-            "SELECT idusers, username FROM users WHERE username = ? AND password = MD5(?)");
+  EXPECT_EQ(lookups_[0].statement, "CALL dobs_login(?, ?)");
   EXPECT_EQ(lookups_[0].values, (std::vector<std::string>{"bob", "hunter2"}));
   Mailbox()->OnQueryResult(true, {"3", "bob"});
   Frame();

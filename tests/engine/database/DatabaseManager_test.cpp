@@ -417,17 +417,89 @@ TEST_F(DatabaseManagerTest, APrivateSchemaHoldsTheTablesAndTheGrants) {
     DbTest::PrivateSchema schema(admin, env_);
     ASSERT_TRUE(schema.Ok()) << admin.Error();
     name = schema.Name();
+    ASSERT_TRUE(
+        admin.Exec("INSERT INTO `" + name + "`.users (username, password) VALUES ('here', MD5('pw'))"));
     manager_->Connect(env_.host, env_.user, env_.password, name, &a_, env_.port);
     ASSERT_TRUE(Await(1).ok);
     manager_->Query("INSERT INTO dobs_scores VALUES (0, ?, 5)", {"only here"}, &a_);
     EXPECT_TRUE(Await(2).ok);
-    manager_->Query("SELECT COUNT(*) FROM users", &a_);
-    EXPECT_THAT(Await(3).cells, ElementsAre("0"));
+    // The login finds the users of its own schema.
+    manager_->Query("CALL dobs_login(?, ?)", {"here", "pw"}, &a_);
+    const Told told = Await(3);
+    EXPECT_TRUE(told.ok);
+    EXPECT_THAT(told.cells, ElementsAre("1", "here"));
     EXPECT_EQ(admin.Scalar("SELECT COUNT(*) FROM `" + name + "`.dobs_scores"), "1");
   }
   EXPECT_EQ(
       admin.Scalar("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '" + name + "'"),
       "0");
+}
+
+// A server (or anything between) that passes on a byte a second keeps no request past its
+// deadline: not the login's connect, slow from the greeting on or only after it (the TLS
+// handshake, the account's check), not an upload on a connection that was quick until then.
+TEST_F(DatabaseManagerTest, ASlowServerHoldsNoRequestPastItsDeadline) {
+  LogCapture log;
+  using Clock = std::chrono::steady_clock;
+  const auto limit = std::chrono::seconds(DatabaseManager::kDeadlineSeconds) + 3s;
+  for (const bool quickGreeting : {false, true}) {
+    SCOPED_TRACE(quickGreeting ? "slow after the greeting" : "slow from the start");
+    DbTest::SlowRelay relay(env_.port, 1000ms, quickGreeting);
+    const size_t before = journal_.Size();
+    const auto start = Clock::now();
+    Connect(a_, relay.Port());
+    EXPECT_FALSE(Await(before + 1).ok);
+    EXPECT_LT(Clock::now() - start, limit);
+    EXPECT_GT(relay.Passed(), quickGreeting ? 20u : 0u) << "the server was answering, slowly";
+    manager_->Forget(&a_);  // its failed connect would wait at the front
+  }
+  EXPECT_TRUE(log.Contains(ErrorLine("MySQL: no answer within 5 s; the request was given up.")));
+
+  DbTest::SlowRelay slowLater(env_.port, 0ms);
+  Connect(b_, slowLater.Port());
+  ASSERT_TRUE(Await(3).ok);
+  slowLater.SetPause(1000ms);
+  auto start = Clock::now();
+  manager_->Query("INSERT INTO dobs_scores VALUES (0, ?, ?)", {Tag(), "1"}, &b_);
+  EXPECT_FALSE(Await(4).ok);
+  EXPECT_LT(Clock::now() - start, limit);
+  EXPECT_GE(Clock::now() - start, std::chrono::seconds(DatabaseManager::kDeadlineSeconds) - 1s)
+      << "a slow answer is waited for until the deadline";
+  // The connection given up is closed: the next statement fails at once.
+  start = Clock::now();
+  manager_->Query("SELECT 1", &b_);
+  EXPECT_FALSE(Await(5).ok);
+  EXPECT_LT(Clock::now() - start, 2s);
+}
+
+// Closing the game while a connect or a statement is stuck on a slow server takes about a second.
+TEST_F(DatabaseManagerTest, ShutdownLeavesARequestStuckOnASlowServerSoon) {
+  using Clock = std::chrono::steady_clock;
+  enum Stuck { kGreeting, kAfterGreeting, kStatement };
+  for (const Stuck stuck : {kGreeting, kAfterGreeting, kStatement}) {
+    SCOPED_TRACE(stuck);
+    Journal journal;
+    Recorder listener(journal, 1);
+    DbTest::SlowRelay relay(env_.port, stuck == kStatement ? 0ms : 1000ms, stuck == kAfterGreeting);
+    manager_ = DatabaseManager::GetInstance();
+    manager_->Connect(env_.host, env_.user, env_.password, env_.schema, &listener, relay.Port());
+    size_t told = 0;
+    if (stuck == kStatement) {
+      ASSERT_TRUE(journal.WaitFor(1));
+      ASSERT_TRUE(journal.Entries()[0].ok);
+      told = 1;
+      relay.SetPause(1000ms);
+      manager_->Query("SELECT 'slow'", &listener);
+    }
+    const size_t passed = relay.Passed();
+    ASSERT_TRUE(Eventually([&] { return relay.Passed() > passed + (stuck == kAfterGreeting ? 20 : 0); }))
+        << "the answer has begun";
+    const auto start = Clock::now();
+    DatabaseManager::DestroyInstance();
+    EXPECT_LT(Clock::now() - start, 3s);
+    ASSERT_EQ(journal.Size(), told + 1) << "the request in progress was finished, as a failure";
+    EXPECT_FALSE(journal.Entries().back().ok);
+  }
 }
 
 TEST_F(DatabaseManagerTest, ConnectionUsesTlsWhenTheServerOffersIt) {
@@ -491,7 +563,7 @@ TEST_F(DatabaseManagerTest, BoundValuesResistInjection) {
                                  std::to_string(tag.size()) + ") = '" + tag + "' ORDER BY idusers";
   const std::vector<std::vector<std::string>> usersBefore = admin.Rows(usersQuery);
   ASSERT_EQ(usersBefore.size(), 2u);
-  const std::string login = "SELECT idusers, username FROM users WHERE username = ? AND password = MD5(?)";
+  const std::string login = "CALL dobs_login(?, ?)";
   ConnectA();
   size_t told = 1;
   auto Login = [&](const std::string& name, const std::string& password) {

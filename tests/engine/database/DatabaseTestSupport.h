@@ -3,7 +3,7 @@
 // Helpers for the tests against the real MariaDB test server that scripts/run-tests.sh starts:
 // its address from the environment, an admin connection to inspect rows, a listener that
 // records what it is told, and loopback TCP servers that stand in for a server that is down,
-// cut off or silent.
+// cut off, silent or slow.
 
 #include <arpa/inet.h>
 #include <mysql.h>
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,7 @@ constexpr auto kGenerousWait = 60s;
 struct ServerEnv {
   std::string host, user, password, schema, adminSocket, adminUser;
   int port = 0;
+  int connections = 0;  // the game account's connection limit
   bool tls = false;
 };
 
@@ -58,6 +60,7 @@ inline bool GetServer(ServerEnv& env) {
   env.adminSocket = Env("PD_TEST_DB_ADMIN_SOCKET");
   env.adminUser = Env("PD_TEST_DB_ADMIN_USER");
   env.tls = Env("PD_TEST_DB_TLS") && std::string(Env("PD_TEST_DB_TLS")) == "1";
+  env.connections = Env("PD_TEST_DB_CONNECTIONS") ? std::atoi(Env("PD_TEST_DB_CONNECTIONS")) : 0;
   return true;
 }
 
@@ -127,31 +130,57 @@ class Admin {
   std::string error_;
 };
 
-// A schema of one test's own, with the tables of the test schema and the game account's grants
+// The statements of scripts/db/schema.sql, without its comments.
+inline std::vector<std::string> SchemaStatements() {
+  std::ifstream file(std::string(PD_SOURCE_DIR) + "/scripts/db/schema.sql");
+  std::vector<std::string> statements;
+  std::string line, statement;
+  while (std::getline(file, line)) {
+    if (line.rfind("--", 0) == 0) continue;
+    statement += line + "\n";
+    if (!line.empty() && line.back() == ';') {
+      statements.push_back(statement);
+      statement.clear();
+    }
+  }
+  return statements;
+}
+
+// A schema of one test's own, made from scripts/db/schema.sql with the game account's grants
 // on it, dropped at the end: the tests run in parallel processes against one server, so a test
 // that counts or clears whole tables works in one of these.
 class PrivateSchema {
  public:
   PrivateSchema(Admin& admin, const ServerEnv& env) : admin_(admin) {
     static int count = 0;
-    name_ = env.schema + "_p" + std::to_string(getpid()) + "_" + std::to_string(++count);
-    const std::string grantee = "'" + env.user + "'@'127.0.0.1'";
+    name_ = PrefixOf(env) + std::to_string(getpid()) + "_" + std::to_string(++count);
+    grantee_ = "'" + env.user + "'@'127.0.0.1'";
     ok_ = admin.Exec("CREATE DATABASE `" + name_ + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin") &&
-          admin.Exec("CREATE TABLE `" + name_ + "`.users LIKE `" + env.schema + "`.users") &&
-          admin.Exec("CREATE TABLE `" + name_ + "`.dobs_scores LIKE `" + env.schema + "`.dobs_scores") &&
-          admin.Exec("GRANT SELECT ON `" + name_ + "`.users TO " + grantee) &&
-          admin.Exec("GRANT INSERT ON `" + name_ + "`.dobs_scores TO " + grantee);
+          admin.Exec("USE `" + name_ + "`");
+    const std::vector<std::string> statements = SchemaStatements();
+    ok_ = ok_ && !statements.empty();
+    for (const std::string& statement : statements) ok_ = ok_ && admin.Exec(statement);
+    ok_ = admin.Exec("USE `" + env.schema + "`") && ok_ &&
+          admin.Exec("GRANT EXECUTE ON PROCEDURE `" + name_ + "`.dobs_login TO " + grantee_) &&
+          admin.Exec("GRANT INSERT ON `" + name_ + "`.dobs_scores TO " + grantee_);
   }
-  ~PrivateSchema() { admin_.Exec("DROP DATABASE IF EXISTS `" + name_ + "`"); }
+  // The grants outlive the schema unless revoked.
+  ~PrivateSchema() {
+    admin_.Exec("REVOKE ALL PRIVILEGES ON PROCEDURE `" + name_ + "`.dobs_login FROM " + grantee_);
+    admin_.Exec("REVOKE ALL PRIVILEGES ON `" + name_ + "`.dobs_scores FROM " + grantee_);
+    admin_.Exec("DROP DATABASE IF EXISTS `" + name_ + "`");
+  }
   PrivateSchema(const PrivateSchema&) = delete;
   PrivateSchema& operator=(const PrivateSchema&) = delete;
 
+  // What every private schema's name starts with.
+  static std::string PrefixOf(const ServerEnv& env) { return env.schema + "_p"; }
   bool Ok() const { return ok_; }
   const std::string& Name() const { return name_; }
 
  private:
   Admin& admin_;
-  std::string name_;
+  std::string name_, grantee_;
   bool ok_ = false;
 };
 
@@ -392,6 +421,122 @@ class ServerSwitch {
   std::mutex mutex_;
   std::vector<int> carried_;
   std::vector<std::thread> pumps_;
+};
+
+// A loopback port in front of the real server that passes the client's bytes on at once and the
+// server's one at a time, one a pause (all at once while the pause is 0); with a quick greeting,
+// the server's first packet of each connection passes at once, the rest slowly. It cuts what it
+// carries when destroyed, and at the latest after its time limit, so that a client that would
+// wait for ever is let go in the end.
+class SlowRelay {
+ public:
+  SlowRelay(int serverPort, std::chrono::milliseconds pause, bool quickGreeting = false,
+            std::chrono::seconds limit = 20s)
+      : serverPort_(serverPort),
+        pause_(pause.count()),
+        quickGreeting_(quickGreeting),
+        end_(std::chrono::steady_clock::now() + limit) {
+    fd_ = BindLoopback(port_);
+    listen(fd_, 16);
+    acceptor_ = std::thread([this] { Accept(); });
+  }
+  ~SlowRelay() {
+    stop_ = true;
+    acceptor_.join();
+    for (std::thread& pump : pumps_) pump.join();
+    close(fd_);
+  }
+  SlowRelay(const SlowRelay&) = delete;
+  SlowRelay& operator=(const SlowRelay&) = delete;
+
+  int Port() const { return port_; }
+  void SetPause(std::chrono::milliseconds pause) { pause_ = pause.count(); }
+  // Bytes of the server's that have reached a client.
+  size_t Passed() const { return passed_; }
+
+ private:
+  bool Over() const { return stop_ || std::chrono::steady_clock::now() > end_; }
+  void Accept() {
+    while (!Over()) {
+      pollfd wait{fd_, POLLIN, 0};
+      if (poll(&wait, 1, 20) <= 0) continue;
+      const int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      address.sin_port = htons(static_cast<uint16_t>(serverPort_));
+      if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(server);
+        close(client);
+        continue;
+      }
+      pumps_.emplace_back([this, client, server] {
+        Pump(client, server);
+        close(client);
+        close(server);
+      });
+    }
+  }
+  void Pump(int client, int server) {
+    std::string held;  // the server's bytes not yet passed on
+    bool serverDone = false;
+    // Bytes of the greeting still to pass at once: its length stands in its first three bytes.
+    size_t quick = 0;
+    bool greeted = !quickGreeting_;
+    auto next = std::chrono::steady_clock::now();
+    char buffer[16384];
+    while (!Over()) {
+      pollfd both[2] = {{client, POLLIN, 0}, {server, static_cast<short>(serverDone ? 0 : POLLIN), 0}};
+      if (poll(both, 2, 5) < 0) return;
+      if (both[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        const ssize_t got = read(client, buffer, sizeof buffer);
+        if (got <= 0) return;
+        if (send(server, buffer, static_cast<size_t>(got), MSG_NOSIGNAL) != got) return;
+      }
+      if (both[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+        const ssize_t got = read(server, buffer, sizeof buffer);
+        if (got <= 0)
+          serverDone = true;
+        else
+          held.append(buffer, static_cast<size_t>(got));
+      }
+      if (!greeted && held.size() >= 4) {
+        greeted = true;
+        quick = 4 + (static_cast<unsigned char>(held[0]) | static_cast<unsigned char>(held[1]) << 8 |
+                     static_cast<unsigned char>(held[2]) << 16);
+      }
+      const auto now = std::chrono::steady_clock::now();
+      const long pause = pause_;
+      size_t count = 0;
+      if (quick > 0)
+        count = std::min(quick, held.size());
+      else if (pause == 0)
+        count = held.size();
+      else if (!held.empty() && now >= next)
+        count = 1;
+      if (count > 0) {
+        if (send(client, held.data(), count, MSG_NOSIGNAL) != static_cast<ssize_t>(count)) return;
+        held.erase(0, count);
+        passed_ += count;
+        quick -= std::min(quick, count);
+        next = now + std::chrono::milliseconds(pause);
+      }
+      if (serverDone && held.empty()) return;
+    }
+  }
+
+  int serverPort_;
+  std::atomic<long> pause_;
+  const bool quickGreeting_;
+  const std::chrono::steady_clock::time_point end_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<size_t> passed_{0};
+  std::thread acceptor_;
+  std::vector<std::thread> pumps_;  // the acceptor's until it ends
 };
 
 }  // namespace DbTest
