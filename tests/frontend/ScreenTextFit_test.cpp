@@ -264,9 +264,22 @@ std::function<bool(const Shown&)> Any() {
 class ScreenTextFitTest : public Testing::PlonksFixture {
  protected:
   void SetUp() override {
+    std::copy(std::begin(g_LevelStars), std::end(g_LevelStars), std::begin(stars_));
+    std::copy(std::begin(g_LevelUnlocked), std::end(g_LevelUnlocked), std::begin(unlocked_));
+    level_ = g_CurrentLevel;
     PlonksFixture::SetUp();
     Start("");
     WaitForSwitch();
+  }
+  // The screens' globals as the other tests expect them.
+  void TearDown() override {
+    PlonksFixture::TearDown();
+    std::copy(std::begin(stars_), std::end(stars_), std::begin(g_LevelStars));
+    std::copy(std::begin(unlocked_), std::end(unlocked_), std::begin(g_LevelUnlocked));
+    g_CurrentLevel = level_;
+    g_CarriedScore = 0;
+    g_OpenOptionsOnHiscores = 0;
+    g_TutorialSecondPage = 0;
   }
 
   Ostrel::StateBase* Visit(const char* name) {
@@ -347,6 +360,9 @@ class ScreenTextFitTest : public Testing::PlonksFixture {
   }
 
   Testing::FakeClock clock_;
+  int32_t stars_[kProfileLevels] = {};
+  int32_t unlocked_[kProfileLevels] = {};
+  int32_t level_ = 1;
 };
 
 TEST_F(ScreenTextFitTest, MenuWindows) {
@@ -422,6 +438,27 @@ TEST_F(ScreenTextFitTest, LevelButtons) {
   Check("selectlevel", screen, rules);
 }
 
+TEST_F(ScreenTextFitTest, GameHud) {
+  g_CurrentLevel = 9;  // no tutorial
+  Ostrel::StateBase* game = Visit("game");
+  const auto onScaffold = [](const Shown& s) {
+    return s.text->GetParent() && s.text->GetParent()->GetName() == "scaffold";
+  };
+  Check(
+      "game", game,
+      {
+          // Slid up out of the window while there are no scaffolds.
+          {onScaffold,
+           [] {
+             return Box{-1e9f, -1e9f, 1e9f, 1e9f};
+           },
+           Fit::kInside, "anywhere"},
+          {From("timeframe"), [=, this] { return Component(game, "timeframe"); }, Fit::kInside, "its frame"},
+          {From("hudframe"), [=, this] { return Component(game, "hudframe"); }, Fit::kInside, "its frame"},
+          {Any(), [] { return kGameWindow; }, Fit::kInside, "the game's window"},
+      });
+}
+
 TEST_F(ScreenTextFitTest, TutorialPages) {
   // The game's scene draws the window through a camera of its own: the page is checked against
   // the window alone, in the window's own units.
@@ -452,7 +489,6 @@ TEST_F(ScreenTextFitTest, TutorialPages) {
               {Any(), [=] { return Pane(QuadBox(window)); }, Fit::kInside, "the pane"},
           });
   }
-  g_TutorialSecondPage = 0;
   scene->Clear();
 }
 
