@@ -55,11 +55,14 @@ std::unique_ptr<Ostrel::InputComponent> Field(uint16_t flags, float y) {
   return field;
 }
 
-std::unique_ptr<Ostrel::TextButtonComponent> Button(const char* label, Ostrel::Vector3 at) {
+// The wrap width counts from the layout of the label on.
+std::unique_ptr<Ostrel::TextButtonComponent> Button(const char* label, Ostrel::Vector3 at,
+                                                    float wrapWidth = -1.0f) {
   auto button = std::make_unique<Ostrel::TextButtonComponent>(
       static_cast<uint16_t>(Ostrel::TextButtonComponent::kGrow | Ostrel::TextButtonComponent::kRecolor));
   button->SetHoverColor(kYellow);
   button->SetFont(L"PD_Font");
+  button->SetWrapWidth(wrapWidth);
   button->SetText(Ostrel::Labels::Get(label));
   button->SetPosition(at);
   return button;
@@ -158,9 +161,8 @@ void LoginState::Build() {
   FadeIn(login.get());
   ui_->AddComponent(std::move(login), "login");
 
-  auto reg = Button("LABEL_REGISTER", {0.0f, -160.0f, 1.0f});
+  auto reg = Button("LABEL_REGISTER", {0.0f, -160.0f, 1.0f}, 400.0f);
   reg->SetAnchor(1, 0);
-  reg->SetWrapWidth(400.0f);
   FadeIn(reg.get());
   ui_->AddComponent(std::move(reg), "reg");
 

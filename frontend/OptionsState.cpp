@@ -89,7 +89,7 @@ std::wstring OptionsState::CreditsText() {
       {L"Created By", {L"The Furnace Crew", L"Boilerplate Bob", L"Lady Lever"}},
       {L"Music & Sound", {L"The Steam Organ Society", L"Piston Pete"}},
       {L"Testers/QA", {L"The Night Shift", L"Rivet Rita", L"Cog Cooper", L"Sprocket Sue"}},
-      {L"Special Thanks", {L"Everyone on the factory floor, and you for playing!"}},
+      {L"Special Thanks", {L"Everyone on the factory floor", L"and you, for playing!"}},
   };
   std::wstring text;
   bool first = true;

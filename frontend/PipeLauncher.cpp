@@ -54,9 +54,11 @@ void PipeLauncher::Throw(Ostrel::ImageComponent& character, const Ostrel::Vector
   static const wchar_t* const kThrows[3] = {L"ID_KICK_RIGHT", L"ID_BUMBREAK", L"ID_SMILE"};
   const int k = static_cast<int>(Ostrel::Random() * 2.0f);
   character.PlayAnimation(kThrows[k < 0 ? 0 : (k > 2 ? 2 : k)], Ostrel::AnimationSprite::kPingPong);
+  // Play takes its frame delay from the definition: the strip starts again at 100 ms.
   Ostrel::SpriteDef def = character.GetSpriteDef();
   def.delay = 100;
   character.SetSpriteDef(def);
+  character.Play(Ostrel::AnimationSprite::kPingPong);
 }
 
 void PipeLauncher::StartSmoke(Ostrel::UIManager& ui, const std::string& pipe, bool once) {

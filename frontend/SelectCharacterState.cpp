@@ -281,6 +281,13 @@ static void RaisePipe(Ostrel::UIManager& ui, float homeY) {
   pipe->AddEffect(Slide(pipe, at, {at.x, homeY, at.z}, 800.0f));
 }
 
+static void StopPipeSmoke(Ostrel::UIManager& ui) {
+  Ostrel::ComponentBase* group = ui.FindComponent("pipesmoke");
+  if (!group) return;
+  auto* smoke = dynamic_cast<Ostrel::ParticleSprite*>(group->GetSprite()->FindChild("smoke"));
+  if (smoke && smoke->GetSystem()->state == Ostrel::ParticleSystem::kRunning) smoke->GetSystem()->Stop();
+}
+
 void SelectCharacterState::RideConveyor(Effect*) {
   Ostrel::ImageComponent* character = pendingChar_.get();
   if (!character) character = dynamic_cast<Ostrel::ImageComponent*>(ui_->FindComponent("char"));
@@ -290,10 +297,7 @@ void SelectCharacterState::RideConveyor(Effect*) {
                                                   nullptr, &SelectCharacterState::GotoSelectLevel));
   }
   RaisePipe(*ui_, kPipeHomeY);
-  if (auto* group = ui_->FindComponent("pipesmoke")) {
-    auto* smoke = dynamic_cast<Ostrel::ParticleSprite*>(group->GetSprite()->FindChild("smoke"));
-    if (smoke && smoke->GetSystem()->state == Ostrel::ParticleSystem::kRunning) smoke->GetSystem()->Stop();
-  }
+  StopPipeSmoke(*ui_);
 }
 
 void SelectCharacterState::GotoSelectLevel(Effect*) {
@@ -312,6 +316,7 @@ void SelectCharacterState::UnchooseCharacter() {
                                                   nullptr, &SelectCharacterState::OnUnchosen));
   }
   RaisePipe(*ui_, kPipeHomeY);
+  StopPipeSmoke(*ui_);
   mayUnchoose_ = 0;
   if (!character) OnUnchosen();
 }

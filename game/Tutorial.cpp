@@ -33,6 +33,13 @@ constexpr int32_t kLastLevelWithHelpers = 8;
 constexpr float kElementFadeMs = 500.0f;
 constexpr float kElementDelayMs = 600.0f;
 constexpr float kTextWrap = 500.0f;
+// The window's heading plate stands 220 above the middle and its pane ends 225 below it: the
+// pages that begin high begin under the plate, and the pictures at the bottom stand above the
+// notice, which swings above the pane's bottom edge.
+constexpr float kHeadingY = 220.0f;
+constexpr float kHighPageTop = 186.0f;
+constexpr float kPictureBottom = -172.0f;
+constexpr float kNoticeY = -200.0f;
 
 struct PagePicture {
   const wchar_t* sheet;
@@ -82,21 +89,21 @@ const std::vector<TextPage>& TextPages() {
        "LABEL_TUTORIAL2B",
        0,
        -280,
-       200,
-       {{L"PD_TUT_GRAPHICS", L"ID_TUTORIAL_GRAPHIC_BUMBREAK", 0, -200, false, true}}},
+       kHighPageTop,
+       {{L"PD_TUT_GRAPHICS", L"ID_TUTORIAL_GRAPHIC_BUMBREAK", 0, kPictureBottom, false, true}}},
       {3,
        false,
        "LABEL_TUTORIAL3",
        0,
        -280,
-       200,
-       {{L"PD_TUT_GRAPHICS", L"ID_TUTORIAL_GRAPHIC_KICK", 0, -200, false, true}}},
+       kHighPageTop,
+       {{L"PD_TUT_GRAPHICS", L"ID_TUTORIAL_GRAPHIC_KICK", 0, kPictureBottom, false, true}}},
       {4, false, "LABEL_TUTORIAL4", 0, -280, 150,
        Row(L"PD_BLOCKS", {L"ID_SCAFFOLD_T5", L"ID_SCAFFOLD_T4", L"ID_SCAFFOLD_T3"})},
       {5, false, "LABEL_TUTORIAL5", 0, -280, 150, Row(L"PD_BLOCKS_ANIMATED", {L"ID_FART"})},
       {6, false, "LABEL_TUTORIAL6", 0, -280, 150, Row(L"PD_BLOCKS", {L"ID_STAR"})},
       {7, false, "LABEL_TUTORIAL7", 0, -280, 150, Row(L"PD_BLOCKS", {L"ID_ROCKET"})},
-      {8, false, "LABEL_TUTORIAL8", 1, 0, 200, {}},
+      {8, false, "LABEL_TUTORIAL8", 1, 0, kHighPageTop, {}},
       {25, false, "LABEL_TUTORIAL25", 0, -280, 150, Row(L"PD_BLOCKS", {L"ID_PARABOMB"})},
       {41, false, "LABEL_TUTORIAL41", 0, -280, 150, Row(L"PD_BLOCKS", {L"ID_BOMB"})},
   };
@@ -110,7 +117,7 @@ struct ControlLine {
 };
 
 constexpr ControlLine kControls[] = {
-    {160, "LABEL_CONTROLS", L""},
+    {kHeadingY, "LABEL_CONTROLS", L""},
     {80, "LABEL_CONTROLS_MOVELEFT", L" - LEFT"},
     {40, "LABEL_CONTROLS_MOVERIGHT", L" - RIGHT"},
     {0, "LABEL_CONTROLS_JUMP", L" - UP"},
@@ -267,7 +274,7 @@ void ShowPressFireNotice(Ostrel::SpriteBase* group) {
   Ostrel::TextSprite* notice = owned.get();
   notice->SetFont(L"PD_Heading_Font");
   notice->SetTextScale(0.5f);
-  notice->SetPosition({0.0f, -230.0f, 1.0f});
+  notice->SetPosition({0.0f, kNoticeY, 1.0f});
   notice->SetText(Ostrel::Labels::Get("LABEL_NOTIF_PRESSFIRE"));
   notice->AddEffect(
       std::make_unique<Ostrel::TextFadeEffect>(notice, kElementFadeMs, kElementDelayMs, 0.0f, 1.0f));

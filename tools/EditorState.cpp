@@ -69,10 +69,7 @@ void Line(std::string& out, const std::string& text) {
 
 // A texture-set name is written into level files as one token and names files under data/.
 bool IsTextureSetName(const std::wstring& name) {
-  if (name.empty() || name.size() > static_cast<size_t>(kLevelMaxNameLength)) return false;
-  for (wchar_t c : name)
-    if (c <= 0x20 || c >= 0x7F || c == L'/' || c == L'\\') return false;
-  return name.find(L"..") == std::wstring::npos;
+  return name.size() <= static_cast<size_t>(kLevelMaxNameLength) && IsPlainResourceName(name);
 }
 
 int32_t CellIndex(float value, float offset, int32_t last) {
@@ -179,7 +176,7 @@ void EditorState::HandleInput(Ostrel::InputManager* input) {
   if (!mouse) return;
   if (mouse->pressed[0]) {
     if (mode_ == 1) {
-      PickPalette(static_cast<float>(mouse->x), static_cast<float>(mouse->y) - 20.0f);
+      PickPalette(static_cast<float>(mouse->x), static_cast<float>(mouse->y));
     } else if (cursor_->GetTexture() && selectedDef_.texture &&
                !IsAreaBlocked(selectedDef_, cursorColumn_, cursorRow_)) {
       Stamp(selectedDef_, cursorColumn_, cursorRow_);
@@ -252,7 +249,7 @@ void EditorState::PickPalette(float x, float y) {
     cursor_->SetSpriteDef(selectedDef_);
     cursor_->SetSize(static_cast<float>(selectedDef_.width), static_cast<float>(selectedDef_.height));
     cursor_->SetVisible(true);
-    cursor_->SetPosition({x, y + 20.0f, 5.0f});
+    cursor_->SetPosition({x, y, 5.0f});
     SetEditView();
     mode_ = 0;
     return;

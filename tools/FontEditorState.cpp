@@ -6,6 +6,7 @@
 #include "engine/core/KernelEvent.h"
 #include "engine/input/InputManager.h"
 #include "engine/input/Keyboard.h"
+#include "engine/kernel/ErrorBox.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/SceneManager.h"
@@ -103,6 +104,13 @@ void FontEditorState::LoadFont() {
   if (!name) {
     // The path as the dialog gave it (UTF-8): a wide argument would empty the line in the C locale.
     Ostrel::Log(1, "Failed to open font file %s.", chosen ? chosen->c_str() : "");
+    return;
+  }
+  if (!IsPlainResourceName(*name)) {
+    Ostrel::Log(1, "Failed to open font file %s.", chosen->c_str());
+    Ostrel::ShowErrorBox(L"Failed to open font file " + path +
+                         L": a font is a .tga file whose name holds no spaces and only ASCII letters, "
+                         L"digits and punctuation.");
     return;
   }
   Ostrel::FontCache::GetInstance()->Unload(fontName_);

@@ -10,3 +10,10 @@ std::optional<std::wstring> ResourceNameOfFile(const std::wstring& path, const s
   if (Ostrel::ToLower(file.substr(stem)) != Ostrel::ToLower(extension)) return std::nullopt;
   return file.substr(0, stem);
 }
+
+bool IsPlainResourceName(const std::wstring& name) {
+  if (name.empty()) return false;
+  for (wchar_t c : name)
+    if (c <= 0x20 || c >= 0x7F || c == L'/' || c == L'\\') return false;
+  return name.find(L"..") == std::wstring::npos;
+}

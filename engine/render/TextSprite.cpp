@@ -59,6 +59,7 @@ void TextSprite::SetFont(const std::wstring& name) {
   askedForCallback_ = true;
   fontTexture_ = TextureManager::GetInstance()->RequestTexture(name, params, this);
   fontName_ = name;
+  layoutStale_ = true;
 }
 
 void TextSprite::SetText(const std::wstring& text) {
@@ -75,13 +76,21 @@ void TextSprite::SetTextScale(float scale) {
   // A scale alone moves and sizes the glyphs laid out already (a scaling effect does it every
   // frame) and gives them the text's colour, as a new layout would; a text with colour codes
   // is laid out again.
-  if (fontTexture_ && !glyphs_.empty() && unscaled_.size() == glyphs_.size() &&
-      text_.find(L'&') == std::wstring::npos) {
+  if (OnlyScaleChanged()) {
     ScaleGlyphs();
     for (auto& glyph : glyphs_) glyph->ColorSprite::SetColor({color_.r, color_.g, color_.b, alpha_});
     return;
   }
   SetText(text_);
+}
+
+bool TextSprite::OnlyScaleChanged() const {
+  if (layoutStale_ || !fontTexture_ || glyphs_.empty() || unscaled_.size() != glyphs_.size()) return false;
+  if (text_.find(L'&') != std::wstring::npos) return false;
+  if (anchorH_ != laidOutAnchorH_ || anchorV_ != laidOutAnchorV_) return false;
+  if (width_ != laidOutWidth_ || height_ != laidOutHeight_) return false;
+  // A layout shows every glyph; a typewriter hides some.
+  return std::all_of(glyphs_.begin(), glyphs_.end(), [](const auto& glyph) { return glyph->IsVisible(); });
 }
 
 void TextSprite::SetAnchor(int32_t h, int32_t v) {
@@ -244,6 +253,11 @@ void TextSprite::AlignGlyphs() {
   unscaled_.clear();
   for (auto& glyph : glyphs_)
     unscaled_.push_back({glyph->x, glyph->y, glyph->z, glyph->GetWidth(), glyph->GetHeight()});
+  laidOutAnchorH_ = anchorH_;
+  laidOutAnchorV_ = anchorV_;
+  laidOutWidth_ = width_;
+  laidOutHeight_ = height_;
+  layoutStale_ = false;
   ScaleGlyphs();
 }
 

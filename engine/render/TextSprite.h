@@ -46,7 +46,10 @@ class TextSprite : public SpriteBase, public TextureReceiver {
   // Stores the scale and lays the current text out again.
   void SetTextScale(float scale);
   // -1 or less: no wrapping. Counts from the next layout.
-  void SetWrapWidth(float width) { wrapWidth_ = width; }
+  void SetWrapWidth(float width) {
+    wrapWidth_ = width;
+    layoutStale_ = true;
+  }
   // Colour and alpha of every glyph (the alpha becomes the colour's).
   void SetColor(Color color);
   void SetAlpha(float alpha);
@@ -66,6 +69,9 @@ class TextSprite : public SpriteBase, public TextureReceiver {
 
  private:
   void LayoutText();
+  // True while the glyphs stand as the last layout left them but for the scale, so that a new
+  // scale may move and size them instead of laying the text out again.
+  bool OnlyScaleChanged() const;
   // A glyph of the font texture in the current colour and alpha, advance texels wide.
   std::unique_ptr<TextureSprite> MakeGlyph(const FontGlyph& glyph, int32_t advance) const;
   void AlignGlyphs();
@@ -82,6 +88,13 @@ class TextSprite : public SpriteBase, public TextureReceiver {
     float x, y, z, width, height;
   };
   std::vector<GlyphBox> unscaled_;
+  // What the last layout gave the sprite itself, to see an anchor or size set past this class.
+  int32_t laidOutAnchorH_ = 0;
+  int32_t laidOutAnchorV_ = 0;
+  float laidOutWidth_ = 0.0f;
+  float laidOutHeight_ = 0.0f;
+  // Set by every change that a new scale alone would not show (font, wrap width).
+  bool layoutStale_ = true;
   float textScale_ = 1.0f;
   float wrapWidth_ = -1.0f;
   float alpha_ = 1.0f;

@@ -104,7 +104,8 @@ TEST_F(GameCompleteStateTest, PuffsThrowTheCharactersInOrderAndWrap) {
     EXPECT_FLOAT_EQ(character->velocityY, 0.44f) << i;
     EXPECT_FLOAT_EQ(character->rotation, -25.0f) << i;
     EXPECT_FALSE(character->GetFlip()) << i;
-    EXPECT_EQ(character->GetSpriteDef().delay, 100) << i;
+    EXPECT_EQ(character->GetDelay(), 100) << i << ": the delay it plays at";
+    EXPECT_TRUE(character->IsPlaying()) << i;
     EXPECT_GT(pipe->GetEffectCount(), 0u) << i;
     EXPECT_DOUBLE_EQ(screen_.GetPuffTimer(i), 0.0) << i;
   }

@@ -317,6 +317,8 @@ TEST_F(HighscoreStateTest, TheCharactersAreThrownInTurnFromTheBottomEdge) {
   EXPECT_GT(first->velocityY, 0.43f);
   EXPECT_TRUE(first->GetFlip());
   EXPECT_FLOAT_EQ(first->rotation, 25.0f);
+  EXPECT_EQ(first->GetDelay(), 100) << "the delay it plays at, not the strip's";
+  EXPECT_TRUE(first->IsPlaying());
   Run(1200.0);
   EXPECT_EQ(screen_.GetNextCharacter(), 5);
   Run(4500.0);

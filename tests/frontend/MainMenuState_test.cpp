@@ -273,6 +273,13 @@ TEST_F(MainMenuStateTest, PipesLaunchOnTheirTimersAndTheCharactersComeBack) {
   Frame();
   EXPECT_TRUE(pipes.IsFlying(1));
   EXPECT_EQ(CountSound("+16L"), 1u);
+  // Each plays its strip at its own delay, whatever the sheet gives.
+  for (const auto& [name, delay] : {std::pair{"char1", 100}, std::pair{"char2", 130}}) {
+    auto* flyer = MenuPointerPick::FindAs<Ostrel::ImageComponent>(*menu_.GetUI(), name);
+    ASSERT_NE(flyer, nullptr) << name;
+    EXPECT_EQ(flyer->GetDelay(), delay) << name;
+    EXPECT_TRUE(flyer->IsPlaying()) << name;
+  }
   // The left one rises about 173 updates, then falls silent.
   auto* char1 = MenuPointerPick::FindAs<Ostrel::ImageComponent>(*menu_.GetUI(), "char1");
   ASSERT_NE(char1, nullptr);

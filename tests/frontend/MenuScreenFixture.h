@@ -82,8 +82,12 @@ class MenuScreenFixture : public ::testing::Test {
     for (const CharacterInfo& row : CHARACTERS) {
       const std::string sheet = Narrow(row.sheet);
       scratch_.Texture(sheet, 128, 64, 0xFFFFFFFF);
-      scratch_.Sheet(sheet,
-                     "ANIM ID_IDLE 30 1 0 0 64 64 0 ID_IDLE\nANIM ID_BLINK 30 1 64 0 64 64 0 ID_IDLE\n");
+      // The throw strips at a delay of their own, which the screens that throw replace.
+      scratch_.Sheet(
+          sheet,
+          "ANIM ID_IDLE 30 1 0 0 64 64 0 ID_IDLE\nANIM ID_BLINK 30 1 64 0 64 64 0 ID_IDLE\n"
+          "ANIM ID_KICK_RIGHT 60 2 0 0 64 64 0 ID_KICK_RIGHT\n"
+          "ANIM ID_BUMBREAK 55 2 0 0 64 64 0 ID_BUMBREAK\nANIM ID_SMILE 70 2 0 0 64 64 0 ID_SMILE\n");
       scratch_.Dir().Write("data/audio/" + Narrow(row.sound) + ".wav", MakeWav(1, 16, 22050, 22050));
     }
     scratch_.Texture("PD_BLOCKS_ANIMATED", 64, 32, 0xFFFFFFFF);

@@ -249,7 +249,7 @@ TEST_F(OptionsStateTest, CreditsTextAndScroll) {
       L"&YCreated By&W\nThe Furnace Crew\nBoilerplate Bob\nLady Lever\n\n"
       L"&YMusic && Sound&W\nThe Steam Organ Society\nPiston Pete\n\n"
       L"&YTesters/QA&W\nThe Night Shift\nRivet Rita\nCog Cooper\nSprocket Sue\n\n"
-      L"&YSpecial Thanks&W\nEveryone on the factory floor, and you for playing!";
+      L"&YSpecial Thanks&W\nEveryone on the factory floor\nand you, for playing!";
   EXPECT_EQ(OptionsState::CreditsText(), expected);
   EnterSettled();
   Ostrel::SpriteBase* group = Sprite("creditsgroup");

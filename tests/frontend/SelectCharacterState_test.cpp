@@ -6,6 +6,8 @@
 
 #include "engine/audio/SoundManager.h"
 #include "engine/render/AnimationSprite.h"
+#include "engine/render/ParticleSprite.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/TextSprite.h"
 #include "engine/ui/UIManager.h"
 #include "frontend/FurnaceComponent.h"
@@ -45,6 +47,11 @@ class SelectCharacterStateTest : public MenuScreenFixture {
   Ostrel::SpriteBase* Sprite(const std::string& name) {
     Ostrel::ComponentBase* found = screen.GetUI()->FindComponent(name);
     return found ? found->GetSprite() : nullptr;
+  }
+  Ostrel::ParticleSystem* Smoke() {
+    Ostrel::SpriteBase* group = Sprite("pipesmoke");
+    auto* smoke = group ? dynamic_cast<Ostrel::ParticleSprite*>(group->FindChild("smoke")) : nullptr;
+    return smoke ? smoke->GetSystem() : nullptr;
   }
   // Clicks furnace k once the screen has settled.
   void Choose(int k) {
@@ -164,6 +171,7 @@ TEST_F(SelectCharacterStateTest, BackTakesTheCharacterBackOnlyOnceItFalls) {
     SettleIn();
     Choose(1);
     Run(c.after);
+    ASSERT_NE(Smoke(), nullptr);
     Tap(kKeyBack);
     EXPECT_EQ(PendingScreen(), L"");
     Run(600);
@@ -174,6 +182,7 @@ TEST_F(SelectCharacterStateTest, BackTakesTheCharacterBackOnlyOnceItFalls) {
       EXPECT_EQ(PendingScreen(), L"") << "the ride's end was cancelled";
       EXPECT_FLOAT_EQ(Sprite("pipe")->y, 440.0f) << "the pipe is back home";
       EXPECT_FLOAT_EQ(Sprite("char")->y, -716.0f);
+      EXPECT_EQ(Smoke()->state, Ostrel::ParticleSystem::kStopped) << "the pipe stops smoking";
     } else {
       EXPECT_EQ(screen.GetChoiceState(), 1);
     }

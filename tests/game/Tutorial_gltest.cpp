@@ -130,9 +130,9 @@ TEST(TutorialOnScreen, TheLevelTwoPagesShowOverTheLevelAndGoOnFire) {
     // White text from the top left of the page down, within the wrap width; nothing to its right.
     EXPECT_GT(Count(p, -280, -100, 220, 140, Whitish), 400) << "the page text";
     EXPECT_EQ(Count(p, 240, -20, 300, 100, Whitish), 0) << "the text wraps inside the window";
-    EXPECT_GT(Count(p, -70, -242, 70, -218, Lit), 40) << "the press-fire notice";
+    EXPECT_GT(Count(p, -70, -212, 70, -188, Lit), 40) << "the press-fire notice";
     // The window: its light frame at the right edge, and the ledge darkened behind it.
-    EXPECT_GT(Count(p, 308, -60, 318, 60, Lit), 30) << "the window's frame";
+    EXPECT_GT(Count(p, 299, -60, 311, 60, Lit), 30) << "the window's frame";
     ledgeUnderWindow = p.PixelAt(ledgeInside.first, ledgeInside.second);
     for (const auto& at : outside) seenOutside[at] = p.PixelAt(at.first, at.second);
   };
@@ -150,8 +150,8 @@ TEST(TutorialOnScreen, TheLevelTwoPagesShowOverTheLevelAndGoOnFire) {
     EXPECT_EQ(Count(p, -270, 160, -50, 180, [](uint32_t c) { return Green(c) > Red(c) + 40; }), 0)
         << "the first page's tiles are gone";
     EXPECT_GT(Count(p, -280, 40, 220, 200, Whitish), 300) << "the text, from the top";
-    EXPECT_GT(Count(p, -250, -196, 250, -10, Lit), 2000) << "the bum-break picture under it";
-    EXPECT_GT(Count(p, -70, -242, 70, -218, Lit), 40) << "the press-fire notice";
+    EXPECT_GT(Count(p, -250, -168, 250, -10, Lit), 2000) << "the bum-break picture under it";
+    EXPECT_GT(Count(p, -70, -212, 70, -188, Lit), 40) << "the press-fire notice";
   };
 
   auto over = [](ProbeScreen& p) {
@@ -165,8 +165,8 @@ TEST(TutorialOnScreen, TheLevelTwoPagesShowOverTheLevelAndGoOnFire) {
     p.SaveFrame("dismissed");
     helpers(p);
     EXPECT_EQ(Count(p, -280, -100, 220, 200, Whitish), 0) << "no page text";
-    EXPECT_EQ(Count(p, -70, -242, 70, -218, Whitish), 0) << "no notice";
-    EXPECT_EQ(Count(p, 308, -60, 318, 60, Lit), 0) << "no window frame";
+    EXPECT_EQ(Count(p, -70, -212, 70, -188, Whitish), 0) << "no notice";
+    EXPECT_EQ(Count(p, 299, -60, 311, 60, Lit), 0) << "no window frame";
     p.ExpectColor(0, 0, kBackground, 8, "the middle of the field is empty");
     EXPECT_TRUE(Differs(p.PixelAt(ledgeInside.first, ledgeInside.second), ledgeUnderWindow, 8))
         << "the ledge was seen through the translucent window";

@@ -63,14 +63,14 @@ const std::map<std::pair<int, bool>, TextPage>& Pages() {
        {"LABEL_TUTORIAL2B",
         0,
         -280,
-        200,
-        {{L"PD_TUT_GRAPHICS", L"ID_TUTORIAL_GRAPHIC_BUMBREAK", 0, -200, false, 2}}}},
+        186,
+        {{L"PD_TUT_GRAPHICS", L"ID_TUTORIAL_GRAPHIC_BUMBREAK", 0, -172, false, 2}}}},
       {{3, false},
        {"LABEL_TUTORIAL3",
         0,
         -280,
-        200,
-        {{L"PD_TUT_GRAPHICS", L"ID_TUTORIAL_GRAPHIC_KICK", 0, -200, false, 2}}}},
+        186,
+        {{L"PD_TUT_GRAPHICS", L"ID_TUTORIAL_GRAPHIC_KICK", 0, -172, false, 2}}}},
       {{4, false},
        {"LABEL_TUTORIAL4",
         0,
@@ -82,7 +82,7 @@ const std::map<std::pair<int, bool>, TextPage>& Pages() {
       {{5, false}, {"LABEL_TUTORIAL5", 0, -280, 150, {{L"PD_BLOCKS_ANIMATED", L"ID_FART", -260, 170}}}},
       {{6, false}, {"LABEL_TUTORIAL6", 0, -280, 150, {{L"PD_BLOCKS", L"ID_STAR", -260, 170}}}},
       {{7, false}, {"LABEL_TUTORIAL7", 0, -280, 150, {{L"PD_BLOCKS", L"ID_ROCKET", -260, 170}}}},
-      {{8, false}, {"LABEL_TUTORIAL8", 1, 0, 200, {}}},
+      {{8, false}, {"LABEL_TUTORIAL8", 1, 0, 186, {}}},
       {{25, false}, {"LABEL_TUTORIAL25", 0, -280, 150, {{L"PD_BLOCKS", L"ID_PARABOMB", -260, 170}}}},
       {{41, false}, {"LABEL_TUTORIAL41", 0, -280, 150, {{L"PD_BLOCKS", L"ID_BOMB", -260, 170}}}},
   };
@@ -175,7 +175,7 @@ TEST_F(TutorialWindowTest, EveryPageEndsWithThePressFireNotice) {
     // A vertical swing of 5 with a half period of 500 ms: at its top after 250 ms.
     Advance(250);
     EXPECT_FLOAT_EQ(notice->GetPosition().x, 0.0f);
-    EXPECT_NEAR(notice->GetPosition().y, -225.0f, 1e-3);
+    EXPECT_NEAR(notice->GetPosition().y, -195.0f, 1e-3);
     EXPECT_FLOAT_EQ(notice->GetPosition().z, 1.0f);
     Advance(850);  // the fade: 500 ms after a delay of 600
     EXPECT_FLOAT_EQ(notice->GetAlpha(), 1.0f);
@@ -240,7 +240,7 @@ TEST_F(TutorialWindowTest, TheControlsPageListsTheKeys) {
     float y;
     const wchar_t* text;
     bool yellow;
-  } lines[] = {{160, L"LABEL_CONTROLS", true},
+  } lines[] = {{220, L"LABEL_CONTROLS", true},
                {80, L"LABEL_CONTROLS_MOVELEFT - LEFT", false},
                {40, L"LABEL_CONTROLS_MOVERIGHT - RIGHT", false},
                {0, L"LABEL_CONTROLS_JUMP - UP", false},

@@ -55,10 +55,10 @@ find_window
 sleep 2
 
 # The palette (Space); its first entry, ID_LVL_GREEN, is a 32 x 32 thumbnail with its top-left
-# corner at (-400, 300); a click hits 20 pixels below the pointer.
+# corner at (-400, 300): the click goes to its middle.
 key space
 shot palette
-click_at $((512 - 384)) $((384 - 304))
+click_at $((512 - 384)) $((384 - 284))
 # Three tiles of a floor, and the spawn above the middle one.
 for column in 8 9 10; do click_at "$(cell_x $column)" "$(cell_y 3)"; done
 xdotool mousemove "$(cell_x 9)" "$(cell_y 4)"

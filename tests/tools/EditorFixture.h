@@ -92,7 +92,7 @@ class EditorFixture : public ::testing::Test {
     if (editor_->GetMode() == 0) Tap(' ');
     const Ostrel::AnimationSprite* entry = editor_->GetPalette()[static_cast<size_t>(index)].get();
     const int x = static_cast<int>(entry->x + entry->GetWidth() / 2);
-    const int y = static_cast<int>(entry->y - entry->GetHeight() / 2) + 20;
+    const int y = static_cast<int>(entry->y - entry->GetHeight() / 2);
     Pointer(x, y, 0);
     ASSERT_EQ(editor_->GetMode(), 0);
   }

@@ -71,6 +71,46 @@ TEST_F(EditorStateTest, ThePointerMapsToACellClampedToTheGrid) {
   }
 }
 
+// The palette is drawn in window pixels, centred, y up, as the pointer comes: a click picks the
+// thumbnail under it, from its top row of pixels to its bottom one, and the cursor is where it was.
+TEST_F(EditorStateTest, APaletteClickPicksTheThumbnailUnderThePointer) {
+  for (size_t i = 0; i < editor_->GetPalette().size(); ++i) {
+    const Ostrel::AnimationSprite* entry = editor_->GetPalette()[i].get();
+    const std::wstring name = entry->GetSpriteDef().name;
+    const int left = static_cast<int>(entry->x);
+    const int top = static_cast<int>(entry->y);
+    const int width = static_cast<int>(entry->GetWidth());
+    const int height = static_cast<int>(entry->GetHeight());
+    const struct {
+      const char* where;
+      int x, y;
+      bool picked;
+    } clicks[] = {
+        {"middle", left + width / 2, top - height / 2, true},
+        {"top row", left + width / 2, top - 1, true},
+        {"bottom row", left + width / 2, top - height + 1, true},
+        {"above", left + width / 2, top + 2, false},
+        {"below", left + width / 2, top - height - 2, false},
+    };
+    for (const auto& click : clicks) {
+      SCOPED_TRACE(Ostrel::ToNarrow(name) + " " + click.where);
+      Tap(kKeyBackspace);
+      Tap(' ');
+      ASSERT_EQ(editor_->GetMode(), 1);
+      Pointer(click.x, click.y, 0);
+      if (!click.picked) {
+        EXPECT_EQ(editor_->GetMode(), 1) << "nothing there";
+        EXPECT_EQ(editor_->GetCursor()->GetTexture(), nullptr);
+        Tap(' ');
+        continue;
+      }
+      EXPECT_EQ(editor_->GetMode(), 0);
+      EXPECT_NE(editor_->GetCursor()->GetTexture(), nullptr);
+      EXPECT_EQ(editor_->GetCursor()->GetSpriteDef().name, name);
+    }
+  }
+}
+
 TEST_F(EditorStateTest, StampingCoversTheCellsOfTheTileOrIsRefused) {
   const struct {
     const wchar_t* tile;

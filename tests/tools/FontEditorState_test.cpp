@@ -192,6 +192,20 @@ TEST_F(FontEditorStateTest, ACancelledDialogOrAFileThatNamesNoFontKeepsTheFont) 
   }
 }
 
+// A font's name names its files under data/, as a texture set's does: the same names are refused.
+TEST_F(FontEditorStateTest, AFontNameWithSpacesOrOtherThanAsciiIsRefused) {
+  for (const char* path : {"/fonts/my font.tga", "/fonts/caf\xc3\xa9.tga", "/fonts/a..b.tga"}) {
+    SCOPED_TRACE(path);
+    answers_ = {std::string(path)};
+    Testing::LogCapture log;
+    Release({'L'});
+    EXPECT_TRUE(log.Contains(ErrorLine(std::string("Failed to open font file ") + path + ".")));
+    EXPECT_EQ(screen_.GetFontName(), L"PD_Font");
+    for (const char* name : kRowNames) EXPECT_EQ(Row(name)->GetFontName(), L"PD_Font") << name;
+    EXPECT_EQ(Width("digits"), 100.0f);
+  }
+}
+
 TEST_F(FontEditorStateTest, AMissingOrDamagedFontIsLoggedAndThePreviewGoesOn) {
   // No texture and no glyph file.
   answers_ = {"/x/Missing.tga"};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/util/StringUtil.h"
+
 TEST(ResourceFileNameTest, TheNameIsTheFileNameWithoutFolderAndExtension) {
   const struct {
     std::wstring path;
@@ -13,4 +15,16 @@ TEST(ResourceFileNameTest, TheNameIsTheFileNameWithoutFolderAndExtension) {
       {L"/a/b/fonttga", std::nullopt}, {L"", std::nullopt},          {L"/a/b/", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ResourceNameOfFile(c.path, L".tga"), c.name) << c.path;
+}
+
+TEST(ResourceFileNameTest, APlainNameIsOneTokenOfPrintableAsciiThatStaysInItsFolder) {
+  const struct {
+    std::wstring name;
+    bool plain;
+  } cases[] = {
+      {L"PD_Font", true},    {L"My-Font.2", true},  {L"", false},     {L"my font", false},
+      {L"caf\u00e9", false}, {L"tab\there", false}, {L"a/b", false},  {L"a\\b", false},
+      {L"..", false},        {L"a..b", false},      {L"\x7f", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPlainResourceName(c.name), c.plain) << Ostrel::ToNarrow(c.name);
 }

@@ -395,11 +395,12 @@ void DrawLogo(cairo_t* cr, const Frame& f) {
 
 // The frame round a level thumbnail, drawn light grey so that the game's hover tint shows.
 // The thumbnail, its backing, the lock and the level number are drawn behind it, through the
-// opening centred 33 texels above the middle; that opening reaches through the top edge.
+// opening round the 190x143 thumbnail centred 33 texels above the middle; that opening reaches
+// through the top edge and ends at the thumbnail's bottom, where the star tray begins.
 void DrawLevelDisplay(cairo_t* cr, const Frame& f) {
   const double w = f.w, h = f.h, lw = Ink(64);
-  const double ow = 200, oh = 152;  // opening, a little larger than the 190x143 thumbnail
-  const double ox = (w - ow) / 2, oy = h / 2 - 33 - oh / 2;
+  const double ow = 200, ox = (w - ow) / 2, oy = -12;
+  const double oh = h / 2 - 33 + 143.0 / 2 - oy + 2.5;
   const Colour grey = Colour::Hex("#e4e4e4");
   PathFn frame = [&](cairo_t* p) {
     // The outer edge starts above the texture, so that no outline runs across the opening.
@@ -411,7 +412,7 @@ void DrawLevelDisplay(cairo_t* cr, const Frame& f) {
   Stroke(
       cr, [&](cairo_t* p) { RoundRect(p, ox - 3, oy - 3, ow + 6, oh + 6, 8); }, Colour::Hex("#9a9a9a"), 3);
   Flat(
-      cr, [&](cairo_t* p) { RoundRect(p, w / 2 - 68, oy + oh + 4, 136, h - (oy + oh) - 18, 10); },
+      cr, [&](cairo_t* p) { RoundRect(p, w / 2 - 68, oy + oh, 136, h - (oy + oh) - 15, 10); },
       Colour::Hex("#b8b8b8"), lw * 0.7);
   for (double x : {14.0, w - 14}) {
     for (double y : {24.0, h - 18}) Rivet(cr, x, y, 3);

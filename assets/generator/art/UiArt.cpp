@@ -169,9 +169,14 @@ void ArrowGlyph(cairo_t* cr, double cx, double cy, double s, double angle, doubl
   cairo_restore(cr);
 }
 
+// Laid out for a picture 200 texels high; a lower one shows it smaller, centred across.
 void DrawTutorial(cairo_t* cr, const Frame& f) {
   const std::string kind = f.p.Str("kind");
-  const double w = f.w, h = f.h, lw = Ink(64);
+  const double scale = f.h / 200.0;
+  cairo_save(cr);
+  cairo_translate(cr, f.w * (1 - scale) / 2, 0);
+  cairo_scale(cr, scale, scale);
+  const double w = f.w, h = 200, lw = Ink(64);
   const double pw = (w - 40) / 3, ph = h - 8;
   for (int i = 0; i < 3; ++i) Panel(cr, 4 + i * (pw + 16), 4, pw, ph, lw);
   const double ground = 4 + ph * 0.78;
@@ -214,13 +219,16 @@ void DrawTutorial(cairo_t* cr, const Frame& f) {
     Character::Draw(cr, "plonk", stand, px(2) - 34, ground, k);
     Burst(cr, px(2) + 50, ground - b - 8, 16, lw * 0.7);
   }
+  cairo_restore(cr);
 }
 
 // One star; the game repeats it across for the rating.
+// The star sits low in its square: a level button's stars stand on its star tray, whose top
+// is the bottom of the thumbnail's opening.
 void DrawStar(cairo_t* cr, const Frame& f) {
   const double s = f.w;
-  Glow(cr, s / 2, s / 2, s * 0.5, Colour::Hex("#fff3a0"), 0.35);
-  Icons::Star(cr, s / 2, s * 0.53, s * 0.86, Ink(s) * 1.1);
+  Glow(cr, s / 2, s * 0.6, s * 0.4, Colour::Hex("#fff3a0"), 0.35);
+  Icons::Star(cr, s / 2, s * 0.67, s * 0.75, Ink(s) * 1.1);
 }
 
 // Half of a big cogwheel whose hub lies on the left edge (mirror=1: on the right edge).
@@ -297,25 +305,27 @@ void DrawMenuButton(cairo_t* cr, const Frame& f) {
   }
 }
 
-// The window behind tutorial pages and menu pages: a riveted frame round a dark pane, with a
-// header plate along the top. It is shown at 40% alpha, so the frame is kept bright.
+// The window behind tutorial pages and menu pages: a narrow riveted frame round a dark pane,
+// with a header plate along the top, wide enough for the longest heading and as high as the
+// heading's letters, which stand 10 texels below the top edge. It is shown at 40% alpha, so the
+// frame is kept bright.
 void DrawWindow(cairo_t* cr, const Frame& f) {
-  const double w = f.w, h = f.h, lw = 6;
+  const double w = f.w, h = f.h, lw = 4, pane = 14;
   Shaded(
-      cr, [&](cairo_t* p) { RoundRect(p, lw, lw, w - 2 * lw, h - 2 * lw, 34); }, Colour::Hex("#8e98a6"), lw,
-      8, false);
+      cr, [&](cairo_t* p) { RoundRect(p, 3, 3, w - 6, h - 6, 26); }, Colour::Hex("#8e98a6"), lw, 8, false);
   Flat(
-      cr, [&](cairo_t* p) { RoundRect(p, 30, 30, w - 60, h - 60, 20); }, Colour::Hex("#141820"), lw * 0.8);
-  Shaded(
-      cr, [&](cairo_t* p) { RoundRect(p, w * 0.22, 8, w * 0.56, 36, 12); }, kBrass, lw * 0.8, 4, false);
+      cr, [&](cairo_t* p) { RoundRect(p, pane, pane, w - 2 * pane, h - 2 * pane, 12); },
+      Colour::Hex("#141820"), lw * 0.6);
   for (double x = 20; x < w - 10; x += (w - 40) / 8) {
-    Rivet(cr, x, 19, 4);
-    Rivet(cr, x, h - 19, 4);
+    Rivet(cr, x, 9, 2.5);
+    Rivet(cr, x, h - 9, 2.5);
   }
   for (double y = 20 + (h - 40) / 8; y < h - 30; y += (h - 40) / 8) {
-    Rivet(cr, 19, y, 4);
-    Rivet(cr, w - 19, y, 4);
+    Rivet(cr, 9, y, 2.5);
+    Rivet(cr, w - 9, y, 2.5);
   }
+  Shaded(
+      cr, [&](cairo_t* p) { RoundRect(p, w * 0.15, 4, w * 0.7, 34, 12); }, kBrass, 6 * 0.8, 4, false);
 }
 
 const ArtEntry kTimeHud("time_hud", DrawTimeHud);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
+#include "engine/effects/TypewriterEffect.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/TextureRecord.h"
 #include "engine/render/TextureSprite.h"
@@ -201,6 +203,60 @@ TEST_F(TextSpriteTest, ARescaledTextMatchesAFreshLayoutAtItsScale) {
   fresh.SetText(L"xy");
   fresh.SetTextScale(1.25f);
   same("text");
+}
+
+// Every change but the scale lays the text out afresh at the next scale: after each, the text
+// must stand as a sprite that was given the same settings and laid out once.
+TEST_F(TextSpriteTest, AScaleAfterAnyOtherChangeGivesAFreshLayout) {
+  scratch_.Texture("wide", 1024, 32, 0xFFFFFFFF);
+  scratch_.Font("wide", Testing::MakeFixedGlyphFile(kCharacters, 20, 32));
+  const std::wstring kText = L"ab cd ef gh";
+  struct Change {
+    const char* what;
+    std::function<void(TextSprite&)> apply;  // to the text that was laid out at scale 1
+    std::function<void(TextSprite&)> fresh;  // the same settings, given before its only layout
+  } changes[] = {
+      {"wrap width", [](TextSprite& t) { t.SetWrapWidth(40); }, [](TextSprite& t) { t.SetWrapWidth(40); }},
+      {"font", [](TextSprite& t) { t.SetFont(L"wide"); }, [](TextSprite& t) { t.SetFont(L"wide"); }},
+      {"typewriter", [](TextSprite& t) { TypewriterEffect(&t, 1000.0f, 0.0f); },  // hides every glyph
+       [](TextSprite&) {}},
+      {"anchor past the text", [](TextSprite& t) { t.SpriteBase::SetAnchor(2, 0); },
+       [](TextSprite& t) { t.SpriteBase::SetAnchor(2, 0); }},
+      {"size from outside", [](TextSprite& t) { t.SetSize(300, 50); }, [](TextSprite&) {}},
+      {"gradient", [](TextSprite& t) { t.SetGradient(Color::Red(), Color::Black()); }, [](TextSprite&) {}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    TextSprite text;
+    text.SetFont(L"font");
+    text.SetText(kText);
+    change.apply(text);
+    text.SetTextScale(1.5f);
+
+    TextSprite fresh;
+    fresh.SetFont(L"font");
+    change.fresh(fresh);
+    fresh.SetTextScale(1.5f);
+    fresh.SetText(kText);
+
+    EXPECT_EQ(text.GetWidth(), fresh.GetWidth());
+    EXPECT_EQ(text.GetHeight(), fresh.GetHeight());
+    EXPECT_EQ(text.GetLines().size(), fresh.GetLines().size());
+    ASSERT_EQ(text.GetGlyphCount(), fresh.GetGlyphCount());
+    for (size_t i = 0; i < text.GetGlyphCount(); ++i) {
+      const TextureSprite* a = text.GetGlyph(i);
+      const TextureSprite* b = fresh.GetGlyph(i);
+      EXPECT_EQ(a->GetPosition().x, b->GetPosition().x) << "glyph " << i;
+      EXPECT_EQ(a->GetPosition().y, b->GetPosition().y) << "glyph " << i;
+      EXPECT_EQ(a->GetWidth(), b->GetWidth()) << "glyph " << i;
+      EXPECT_EQ(a->GetHeight(), b->GetHeight()) << "glyph " << i;
+      EXPECT_EQ(a->GetTexture(), b->GetTexture()) << "glyph " << i;
+      EXPECT_EQ(a->GetUVs()[0], b->GetUVs()[0]) << "glyph " << i;
+      EXPECT_EQ(a->IsVisible(), b->IsVisible()) << "glyph " << i;
+      for (int corner = 0; corner < 4; ++corner)
+        EXPECT_TRUE(Same(a->GetColor(corner), b->GetColor(corner))) << "glyph " << i;
+    }
+  }
 }
 
 TEST_F(TextSpriteTest, EmptyTextGivesNothing) {
