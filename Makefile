@@ -1,7 +1,7 @@
 # Plonkety Dobs: the entry points a player or engineer needs.
 #   make run   installs what is missing, builds, generates data/ and starts the game
 #   make test  the same with the test packages, a sanitizer build and every test, then the unit
-#              and window tests again in a thread-checker build
+#              and window tests and the random-input soak again in a thread-checker build
 #   make bench builds an optimised build with the benchmark programs into build/bench, runs them
 #              (under Xvfb on the software renderer when there is no display) and prints one table
 
@@ -39,10 +39,11 @@ build-test: deps-test
 	cmake -S $(ROOT) -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DPD_SANITIZE=ON -DPD_BUILD_TESTS=ON -DPD_DATA_DIR=$(TEST_DIR)/data
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-# ThreadSanitizer: only what the unit and window tests need (the generator runs unchecked).
+# ThreadSanitizer: only what the unit and window tests and the soak need (the generator runs
+# unchecked).
 build-tsan: deps-test
 	cmake -S $(ROOT) -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DPD_SANITIZE_THREAD=ON -DPD_BUILD_TESTS=ON -DPD_DATA_DIR=$(TSAN_DIR)/data
-	cmake --build $(TSAN_DIR) -j $(JOBS) --target unit_tests gl_tests data
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target unit_tests gl_tests soak_game data
 
 # Optimised with symbols (for perf), the benchmark programs, the game and its data.
 build-bench: deps-test

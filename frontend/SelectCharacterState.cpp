@@ -15,6 +15,7 @@
 #include "engine/render/ScrollingSprite.h"
 #include "engine/render/TextureSprite.h"
 #include "engine/script/Labels.h"
+#include "engine/state/StateManager.h"
 #include "engine/ui/ComponentGroup.h"
 #include "engine/ui/ImageComponent.h"
 #include "engine/ui/UIManager.h"
@@ -207,6 +208,9 @@ void SelectCharacterState::Back() {
   }
 }
 
+// While a screen is entered (the level selection reads the choice there) no choice is made.
+static bool SwitchPending() { return Ostrel::g_StateManager && Ostrel::g_StateManager->IsSwitchPending(); }
+
 void SelectCharacterState::HandleInput(Ostrel::InputManager* input) {
   if (!input) return;
   if (input->IsKeyPressed("back")) {
@@ -221,7 +225,7 @@ void SelectCharacterState::HandleInput(Ostrel::InputManager* input) {
   const int32_t clicked = pointer_.Click(input);
   if (clicked == kBackIndex) {
     Back();
-  } else if (clicked >= 0 && clicked < kCharacterCount && choiceState_ == 0) {
+  } else if (clicked >= 0 && clicked < kCharacterCount && choiceState_ == 0 && !SwitchPending()) {
     pointer_.Leave(input, hooks_);
     hovered_ = nullptr;
     blinkTimer_ = 0.0;

@@ -8,8 +8,9 @@ namespace Ostrel {
 
 // Runs an inner effect and calls back into an owner (a screen, a component): on every update,
 // and once when the inner effect has ended. It goes inactive on the update after that.
-// The callbacks run inside the sprite's effect walk: they may add effects, but must not clear
-// the effects of, remove or delete the sprite that runs this effect.
+// The callbacks run inside the sprite's effect walk: additions, removals and clears they ask for
+// wait for the walks to end (see SpriteBase); the sprite that runs this effect is removed only
+// through its parent, scene or UI manager, never deleted directly.
 template <typename T>
 class DelegatedEffect : public EffectBase {
  public:

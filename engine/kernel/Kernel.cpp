@@ -66,6 +66,8 @@ bool Kernel::Run(AppSettings settings) {
   Initialize();
   OnStartup();
   MainLoop();
+  // A screen switch in progress ends before the application deletes what screens use.
+  if (g_StateManager) g_StateManager->StopSwitching();
   OnShutdown();
   Shutdown();
   DestroyAppWindow();

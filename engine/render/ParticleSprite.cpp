@@ -8,7 +8,9 @@
 
 namespace Ostrel {
 
-ParticleSprite::ParticleSprite() : system_(std::make_unique<ParticleSystem>()) {}
+ParticleSprite::ParticleSprite() : system_(std::make_unique<ParticleSystem>()) {
+  if (g_CurrentCamera) camera_.camera = g_CurrentCamera->camera.load();
+}
 
 ParticleSprite::~ParticleSprite() = default;
 
@@ -25,7 +27,7 @@ void ParticleSprite::Draw(double ms) {
   if (!visible_) return;
   glPushMatrix();
   if (GetParent()) {
-    DrawParticlesWithCamera(g_CurrentCamera, system_.get(), ms);
+    DrawParticlesWithCamera(&camera_, system_.get(), ms);
   } else {
     system_->Render(ms);
   }

@@ -2,15 +2,16 @@
 
 #include <memory>
 
+#include "engine/render/CameraHolder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteBase.h"
 
 namespace Ostrel {
 
-struct CameraHolder;
-
 // A sprite node that owns one particle emitter. Attached under another sprite its particles
 // stay in world space where they were emitted; attached directly to a scene they move with it.
+// It keeps the camera of the screen being entered when it is made (the screen it is made for),
+// so a screen drawn while another is entered never reads that one's camera.
 class ParticleSprite : public SpriteBase {
  public:
   ParticleSprite();
@@ -25,6 +26,7 @@ class ParticleSprite : public SpriteBase {
 
  private:
   std::unique_ptr<ParticleSystem> system_;
+  CameraHolder camera_;
 };
 
 // Moves the emitter to the translation of the current model-view matrix, then renders the

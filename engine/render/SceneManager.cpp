@@ -44,11 +44,21 @@ void SceneManager::RemoveSprite(const std::string& name, SpriteBase* sprite) {
     return s.get() == sprite || s->GetName() == name;
   });
   if (found == sprites_.end()) return;
+  if (updating_) {
+    std::replace(walk_.begin(), walk_.end(), found->get(), static_cast<SpriteBase*>(nullptr));
+    removed_.push_back(std::move(*found));
+  }
   sprites_.erase(found);
   needsSort_ = true;
 }
 
-void SceneManager::Clear() { sprites_.clear(); }
+void SceneManager::Clear() {
+  if (updating_) {
+    std::fill(walk_.begin(), walk_.end(), nullptr);
+    for (auto& sprite : sprites_) removed_.push_back(std::move(sprite));
+  }
+  sprites_.clear();
+}
 
 std::vector<SpriteBase*> SceneManager::GetSprites() const {
   std::vector<SpriteBase*> list;
@@ -73,9 +83,14 @@ void SceneManager::Render(double ms) {
 
 void SceneManager::Update(double ms) {
   if (sortEnabled && needsSort_) Sort();
-  // By index: an effect's callback may add a sprite to the scene while it is updated.
-  for (size_t i = 0; i < sprites_.size(); ++i)
-    if (sprites_[i]) sprites_[i]->Update(ms);
+  walk_.clear();
+  for (const auto& sprite : sprites_) walk_.push_back(sprite.get());
+  updating_ = true;
+  for (size_t i = 0; i < walk_.size(); ++i)
+    if (SpriteBase* sprite = walk_[i]) sprite->Update(ms);
+  updating_ = false;
+  walk_.clear();
+  removed_.clear();
 }
 
 }  // namespace Ostrel

@@ -14,7 +14,9 @@ namespace Ostrel {
 // A screen's top-level sprites, kept in depth order while sorting is enabled, and its camera.
 // Sprites are added, removed and cleared on the state manager's worker while the screen is
 // entered or left, and rendered and updated on the main thread; the state manager keeps the two
-// apart, so the scene has no lock.
+// apart, so the scene has no lock. Update walks the sprites as they were when it began: a sprite
+// added meanwhile waits for the next frame, and one removed (or cleared) meanwhile is not updated
+// again and is deleted once the walk is over.
 class SceneManager {
  public:
   SceneManager();
@@ -52,6 +54,10 @@ class SceneManager {
   void Sort();
 
   std::vector<std::unique_ptr<SpriteBase>> sprites_;
+  // The walk of Update, and the sprites removed during it.
+  std::vector<SpriteBase*> walk_;
+  std::vector<std::unique_ptr<SpriteBase>> removed_;
+  bool updating_ = false;
   std::unique_ptr<Camera> camera_;
   bool needsSort_ = false;
   uint32_t nextSerial_ = 0;

@@ -72,6 +72,10 @@ void SpriteBase::RemoveChild(const std::string& name) {
   SpriteBase* child = found->get();
   std::erase(behind_, child);
   std::erase(inFront_, child);
+  if (updatingChildren_) {
+    std::replace(walk_.begin(), walk_.end(), child, static_cast<SpriteBase*>(nullptr));
+    removed_.push_back(std::move(*found));
+  }
   children_.erase(found);
   needsSort_ = true;
 }
@@ -90,7 +94,13 @@ EffectBase* SpriteBase::AddEffect(std::unique_ptr<EffectBase> effect) {
   return held;
 }
 
-void SpriteBase::ClearEffects() { effects_.clear(); }
+void SpriteBase::ClearEffects() {
+  if (updatingEffects_) {
+    clearEffects_ = true;
+    return;
+  }
+  effects_.clear();
+}
 
 void SpriteBase::SetAnchor(int32_t h, int32_t v) {
   anchorH_ = h;
@@ -173,6 +183,7 @@ void SpriteBase::UpdateEffects() {
   updatingEffects_ = true;
   for (size_t i = 0; i < effects_.size();) {
     effects_[i]->Update();
+    if (clearEffects_) break;
     if (!effects_[i]->IsActive()) {
       effects_.erase(effects_.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
@@ -180,6 +191,10 @@ void SpriteBase::UpdateEffects() {
     }
   }
   updatingEffects_ = false;
+  if (clearEffects_) {
+    clearEffects_ = false;
+    effects_.clear();
+  }
   for (auto& effect : pendingEffects_) effects_.push_back(std::move(effect));
   pendingEffects_.clear();
 }
@@ -191,8 +206,15 @@ void SpriteBase::Update(double ms) {
     x += static_cast<float>(ms * velocityX);
     y += static_cast<float>(ms * velocityY);
   }
-  // By index: an effect may attach a child to this sprite while the children are updated.
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->Update(ms);
+  if (children_.empty()) return;
+  walk_.clear();
+  for (const auto& child : children_) walk_.push_back(child.get());
+  updatingChildren_ = true;
+  for (size_t i = 0; i < walk_.size(); ++i)
+    if (SpriteBase* child = walk_[i]) child->Update(ms);
+  updatingChildren_ = false;
+  walk_.clear();
+  removed_.clear();
 }
 
 SpriteBase* SpriteBase::HitTest(const Vector3& origin, float px, float py) {

@@ -18,8 +18,10 @@ class EffectBase;
 // Built on any one thread (a screen's Enter on the state manager's worker), then rendered,
 // updated and hit-tested on the main thread only; the tree has no lock.
 //
-// Effects (and their callbacks) run inside Update's walk over the effect list: they may add
-// effects, but must not clear the effects of, remove or delete the sprite being updated.
+// Update walks the effects and the children as they were when each walk began: effects and
+// children added meanwhile wait for the next frame, a child removed meanwhile is not updated
+// again and is deleted once the walk is over, and ClearEffects asked for by an effect ends the
+// effect walk and takes effect after it.
 class SpriteBase {
  public:
   SpriteBase();
@@ -48,12 +50,14 @@ class SpriteBase {
   }
   // The first direct child of that name in depth order, or null. Not recursive.
   SpriteBase* FindChild(const std::string& name) const;
-  // Deletes the first direct child of that name; nothing when there is none.
+  // Deletes the first direct child of that name (after the children walk when one runs);
+  // nothing when there is none.
   void RemoveChild(const std::string& name);
 
   // While the effects are being updated the effect waits for the next frame; null is dropped.
   EffectBase* AddEffect(std::unique_ptr<EffectBase> effect);
-  // Deletes every effect of the effect list (effects waiting to join it stay).
+  // Deletes every effect of the effect list (effects waiting to join it stay); during the effect
+  // walk, once it has ended.
   void ClearEffects();
   size_t GetEffectCount() const { return effects_.size() + pendingEffects_.size(); }
 
@@ -129,8 +133,13 @@ class SpriteBase {
   SpriteBase* parent_ = nullptr;
   std::vector<std::unique_ptr<EffectBase>> effects_;
   std::vector<std::unique_ptr<EffectBase>> pendingEffects_;
+  // The children walk of Update, and the children removed during it.
+  std::vector<SpriteBase*> walk_;
+  std::vector<std::unique_ptr<SpriteBase>> removed_;
   bool needsSort_ = false;
   bool updatingEffects_ = false;
+  bool clearEffects_ = false;  // asked for during the effect walk
+  bool updatingChildren_ = false;
   uint32_t serial_ = std::numeric_limits<uint32_t>::max();
   uint32_t nextSerial_ = 0;
 };

@@ -65,7 +65,7 @@ void StateManager::ActivateState(const std::string& name) {
     Log(1, "Unable to find and activate state '%s'.", name.c_str());
     return;
   }
-  if (pendingCount_ > 0) return;
+  if (pendingCount_ > 0 || !worker_->IsRunning()) return;
   {
     std::lock_guard<std::recursive_mutex> lock(queueLock_);
     pending_.push_back(it->second.get());
@@ -73,6 +73,13 @@ void StateManager::ActivateState(const std::string& name) {
   }
   FrameMarks::Mark("request", name);
   worker_->Wake(this);
+}
+
+void StateManager::StopSwitching() {
+  worker_->Stop();
+  std::lock_guard<std::recursive_mutex> lock(queueLock_);
+  pending_.clear();
+  pendingCount_ = 0;
 }
 
 StateBase* StateManager::GetCurrent() {

@@ -31,8 +31,11 @@ class StateManager : public ThreadedObject {
 
   // A second screen under a taken name is deleted and not stored.
   void RegisterState(const std::string& name, std::unique_ptr<StateBase> state);
-  // Queues a switch; dropped while another switch is pending.
+  // Queues a switch; dropped while another switch is pending or once the worker is stopped.
   void ActivateState(const std::string& name);
+  // Waits for the switch in progress to end (one not yet begun is dropped) and stops the
+  // worker, so that no screen's Enter or Leave runs while the application tears down.
+  void StopSwitching();
   // One frame on the main thread: clear, draw, swap, input, update, the screen's request.
   void Frame(RenderContext* context, StateHost* kernel, double ms);
 

@@ -17,6 +17,15 @@ bool DrawsBefore(const std::unique_ptr<ComponentBase>& a, const std::unique_ptr<
   return SpriteBase::CompareDepth(sa, sb);
 }
 
+// One by one from the back, so a component's destructor never sees a half-emptied list.
+void DeleteFromTheBack(std::vector<std::unique_ptr<ComponentBase>>& list) {
+  while (!list.empty()) {
+    std::unique_ptr<ComponentBase> last = std::move(list.back());
+    list.pop_back();
+    last.reset();
+  }
+}
+
 }  // namespace
 
 UIManager::UIManager() = default;
@@ -56,19 +65,24 @@ ComponentBase* UIManager::FindComponent(const std::string& name) const {
 }
 
 void UIManager::RemoveComponent(const std::string& name) {
-  auto found = Locate(name);
-  if (found == components_.end()) return;
+  auto located = Locate(name);
+  if (located == components_.end()) return;
+  auto found = components_.begin() + (located - components_.cbegin());
+  if (updating_) {
+    std::replace(walk_.begin(), walk_.end(), found->get(), static_cast<ComponentBase*>(nullptr));
+    removed_.push_back(std::move(*found));
+  }
   components_.erase(found);
   needsSort_ = true;
 }
 
 void UIManager::Clear() {
-  // One by one from the back, so a component's destructor never sees a half-emptied list.
-  while (!components_.empty()) {
-    std::unique_ptr<ComponentBase> last = std::move(components_.back());
-    components_.pop_back();
-    last.reset();
+  if (updating_) {
+    std::fill(walk_.begin(), walk_.end(), nullptr);
+    for (auto& component : components_) removed_.push_back(std::move(component));
+    components_.clear();
   }
+  DeleteFromTheBack(components_);
   needsSort_ = false;
 }
 
@@ -96,9 +110,15 @@ void UIManager::Render(double ms) {
 
 void UIManager::Update(double ms) {
   SortIfNeeded();
-  // By index: a component may add another while it is updated.
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (SpriteBase* sprite = components_[i]->GetSprite()) sprite->Update(ms);
+  walk_.clear();
+  for (const auto& component : components_) walk_.push_back(component.get());
+  updating_ = true;
+  for (size_t i = 0; i < walk_.size(); ++i)
+    if (ComponentBase* component = walk_[i])
+      if (SpriteBase* sprite = component->GetSprite()) sprite->Update(ms);
+  updating_ = false;
+  walk_.clear();
+  DeleteFromTheBack(removed_);
 }
 
 PickResult UIManager::PickComponent(float x, float y) {

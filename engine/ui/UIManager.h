@@ -14,8 +14,11 @@ namespace Ostrel {
 // A screen's UI components in draw order (their sprites' z, then order of attachment), drawn in
 // pixels over the scene with the origin at the window centre and y up. Components are added and
 // removed while the screen is entered or left (state manager's worker), drawn, updated and picked
-// on the main thread; the state manager keeps the two apart, so there is no lock. The manager
-// keeps no hover state: screens pick at the pointer and call hover and click themselves.
+// on the main thread; the state manager keeps the two apart, so there is no lock. Update walks
+// the components as they were when it began: one added meanwhile waits for the next frame, and
+// one removed (or cleared) meanwhile is not updated again and is deleted once the walk is over.
+// The manager keeps no hover state: screens pick at the pointer and call hover and click
+// themselves.
 class UIManager {
  public:
   UIManager();
@@ -37,7 +40,7 @@ class UIManager {
   ComponentBase* FindComponent(const std::string& name) const;
   // Deletes the first component of that name; nothing when there is none.
   void RemoveComponent(const std::string& name);
-  // Deletes every component.
+  // Deletes every component, from the last.
   void Clear();
 
   // Renders the sprite of every visible component, in draw order.
@@ -62,6 +65,10 @@ class UIManager {
   ComponentBase* Find(const std::string& name) const;
 
   Components components_;
+  // The walk of Update, and the components removed during it.
+  std::vector<ComponentBase*> walk_;
+  Components removed_;
+  bool updating_ = false;
   bool needsSort_ = false;
   uint32_t nextSerial_ = 0;
 };

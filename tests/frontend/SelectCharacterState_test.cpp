@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "engine/audio/SoundManager.h"
 #include "engine/render/AnimationSprite.h"
+#include "engine/render/CameraHolder.h"
 #include "engine/render/ParticleSprite.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextSprite.h"
+#include "engine/state/StateManager.h"
 #include "engine/ui/UIManager.h"
 #include "frontend/FurnaceComponent.h"
 #include "frontend/MenuScreenFixture.h"
@@ -201,6 +206,39 @@ TEST_F(SelectCharacterStateTest, FurnacesIgnoreClicksWhileAChoiceRuns) {
   EXPECT_EQ(screen.GetHoveredIndex(), -1);
   EXPECT_EQ(screen.GetNamePopups().GetTextPopups().size(), popups);
   EXPECT_EQ(PlaysOf(other), plays);
+}
+
+// Holds its Enter until let go, as a screen that loads much does.
+class HeldScreen : public Ostrel::StateBase {
+ public:
+  void Enter() override {
+    entering = true;
+    while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  void Leave() override {}
+  void HandleInput(Ostrel::InputManager*) override {}
+  std::atomic<bool> hold{true};
+  std::atomic<bool> entering{false};
+};
+
+TEST_F(SelectCharacterStateTest, NoChoiceIsMadeWhileTheNextScreenIsEntered) {
+  SettleIn();
+  g_SelectedCharacter = 5;
+  Ostrel::StateManager* states = Ostrel::StateManager::GetInstance();
+  auto ownedNext = std::make_unique<HeldScreen>();
+  HeldScreen* next = ownedNext.get();
+  states->RegisterState("selectlevel", std::move(ownedNext));
+  states->ActivateState("selectlevel");
+  while (!next->entering) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Choose(2);
+  EXPECT_EQ(g_SelectedCharacter, 5) << "the level selection being entered reads the choice";
+  next->hold = false;
+  while (states->IsSwitchPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Choose(2);
+  EXPECT_EQ(g_SelectedCharacter, 2);
+  Ostrel::StateManager::DestroyInstance();
+  delete Ostrel::g_CurrentCamera;
+  Ostrel::g_CurrentCamera = nullptr;
 }
 
 TEST_F(SelectCharacterStateTest, KeysAndBackButton) {

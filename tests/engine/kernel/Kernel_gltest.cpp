@@ -1,7 +1,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/audio/SoundManager.h"
 #include "engine/input/InputManager.h"
@@ -95,4 +98,80 @@ TEST(KernelWindowDeathTest, AFailedStartUpTearsDownWhatItMade) {
         std::exit(ran || started ? 1 : g_SoundManager || g_RenderCaps ? 2 : 0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// What a screen saw at the end of its Enter and Leave; outlives the screens.
+struct ShutdownWatch {
+  std::atomic<bool> shutdownBegan{false};
+  std::atomic<bool> entering{false};
+  std::atomic<bool> enteredDuringShutdown{false};
+  std::atomic<bool> leftDuringShutdown{false};
+};
+
+// Notes whether the application's shutdown had begun when its Enter or Leave ended. Enter can
+// be held for a while, as that of a screen that loads much is.
+class ShutdownWatchScreen : public StateBase {
+ public:
+  ShutdownWatchScreen(ShutdownWatch* watch, bool holdEnter) : watch_(watch), holdEnter_(holdEnter) {}
+  void Enter() override {
+    if (!holdEnter_) return;
+    watch_->entering = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    watch_->enteredDuringShutdown = watch_->shutdownBegan.load();
+  }
+  void Leave() override { watch_->leftDuringShutdown = watch_->shutdownBegan.load(); }
+  void HandleInput(InputManager*) override {}
+
+ private:
+  ShutdownWatch* watch_;
+  bool holdEnter_;
+};
+
+}  // namespace
+
+TEST(KernelWindow, QuittingWhileAScreenIsEnteredEndsTheSwitchBeforeTheApplicationShutsDown) {
+  Testing::TestKernel kernel;
+  ShutdownWatch watch;
+  StateBase* menu = nullptr;
+  StateBase* game = nullptr;
+  bool requested = false;
+  bool quitPosted = false;
+  StateBase* currentAtShutdown = nullptr;
+  bool pendingAtShutdown = true;
+  kernel.onStartup = [&] {
+    auto ownedMenu = std::make_unique<ShutdownWatchScreen>(&watch, false);
+    auto ownedGame = std::make_unique<ShutdownWatchScreen>(&watch, true);
+    menu = ownedMenu.get();
+    game = ownedGame.get();
+    StateManager::GetInstance()->RegisterState("menu", std::move(ownedMenu));
+    StateManager::GetInstance()->RegisterState("game", std::move(ownedGame));
+    StateManager::GetInstance()->ActivateState("menu");
+  };
+  kernel.onFrame = [&] {
+    StateManager* states = StateManager::GetInstance();
+    if (!requested && states->GetCurrent() == menu && !states->IsSwitchPending()) {
+      requested = true;
+      states->ActivateState("game");
+    }
+    if (requested && !quitPosted && watch.entering) {
+      quitPosted = true;
+      Platform::PostQuit();
+    }
+  };
+  kernel.onShutdown = [&] {
+    watch.shutdownBegan = true;
+    currentAtShutdown = StateManager::GetInstance()->GetCurrent();
+    pendingAtShutdown = StateManager::GetInstance()->IsSwitchPending();
+  };
+  AppSettings settings;
+  settings.title = L"Kernel test";
+  settings.fullscreen = 0;
+  EXPECT_TRUE(kernel.Run(settings));
+  ASSERT_TRUE(quitPosted);
+  EXPECT_EQ(currentAtShutdown, game);
+  EXPECT_FALSE(pendingAtShutdown);
+  EXPECT_FALSE(watch.enteredDuringShutdown);
+  EXPECT_FALSE(watch.leftDuringShutdown);
 }

@@ -241,3 +241,37 @@ TEST_F(ParticleDrawTest, InTheUiTheParticlesAreSeenThroughTheCurrentCamera) {
   EXPECT_EQ(Red(-40, 20), 0);
   g_CurrentCamera = previous;
 }
+
+TEST_F(ParticleDrawTest, ASpriteKeepsTheCameraOfTheScreenItWasMadeFor) {
+  // Made while the menu was entered; drawn while the next screen, with a camera of its own,
+  // is entered: the particles are still seen through the menu's camera.
+  scratch_->Particles("pt_own",
+                      "Texture = 'PT_Dot', Width = 4, Height = 4, LifeSpan = 100000, ColorHex = 'FF0000FF'");
+  Camera menuCamera;
+  menuCamera.MoveTo(0, 32, 1, false);
+  menuCamera.LookAt(0, 32, -1, false);
+  Camera nextCamera;
+  nextCamera.MoveTo(0, -32, 1, false);
+  nextCamera.LookAt(0, -32, -1, false);
+  CameraHolder holder;
+  holder.camera = &menuCamera;
+  CameraHolder* previous = g_CurrentCamera;
+  g_CurrentCamera = &holder;
+  SpriteGroup component;
+  component.SetPosition({-40, 20, 0});
+  auto ownedEmitter = std::make_unique<ParticleSprite>();
+  ParticleSprite* emitter = ownedEmitter.get();
+  component.AddChild(std::move(ownedEmitter), "smoke");
+  emitter->GetSystem()->Load(L"pt_own");
+  holder.camera = &nextCamera;
+  for (int i = 0; i < 2; ++i) {
+    Frame([&] {
+      PixelProjection();
+      component.Render(16.0);
+    });
+    emitter->GetSystem()->Emit();
+  }
+  EXPECT_EQ(Red(-40, 20 - 32), 255);
+  EXPECT_EQ(Red(-40, 20 + 32), 0);
+  g_CurrentCamera = previous;
+}

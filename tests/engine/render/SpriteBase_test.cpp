@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <regex>
+#include <utility>
 
 #include "engine/render/ColorSprite.h"
 #include "engine/render/EffectBase.h"
@@ -272,4 +275,108 @@ TEST(SpriteTree, LiveCountFollowsMadeAndDeletedSprites) {
     EXPECT_EQ(Ostrel::SpriteBase::GetLiveCount(), before + 2);
   }
   EXPECT_EQ(Ostrel::SpriteBase::GetLiveCount(), before);
+}
+
+namespace {
+
+// Counts its updates by name and runs a one-off action on its first update.
+class WalkProbe : public SpriteGroup {
+ public:
+  WalkProbe(std::map<std::string, int>* updates, std::vector<std::string>* deleted, float depth)
+      : updates_(updates), deleted_(deleted) {
+    z = depth;
+  }
+  ~WalkProbe() override { deleted_->push_back(GetName()); }
+  void Update(double ms) override {
+    ++(*updates_)[GetName()];
+    if (action) std::exchange(action, nullptr)();
+    SpriteGroup::Update(ms);
+  }
+  std::function<void()> action;
+
+ private:
+  std::map<std::string, int>* updates_;
+  std::vector<std::string>* deleted_;
+};
+
+}  // namespace
+
+TEST(SpriteTree, TheChildrenWalkSeesTheChildrenAsTheyWereWhenItBegan) {
+  using Counts = std::map<std::string, int>;
+  struct Case {
+    const char* what;
+    // Run by the child "b" in its first update; children "a", "b", "c" at z 1, 2, 3.
+    std::function<void(SpriteGroup& root, Counts* updates, std::vector<std::string>* deleted)> act;
+    Counts afterFirst, afterSecond;
+    std::vector<std::string> deleted;  // once the first walk is over
+  };
+  const Case cases[] = {
+      {"adds a lower sibling",
+       [](SpriteGroup& root, Counts* updates, std::vector<std::string>* deleted) {
+         root.AddChild(std::make_unique<WalkProbe>(updates, deleted, 0.0f), "low");
+       },
+       {{"a", 1}, {"b", 1}, {"c", 1}},
+       {{"a", 2}, {"b", 2}, {"c", 2}, {"low", 1}},
+       {}},
+      {"removes an earlier sibling",
+       [](SpriteGroup& root, Counts*, std::vector<std::string>*) { root.RemoveChild("a"); },
+       {{"a", 1}, {"b", 1}, {"c", 1}},
+       {{"a", 1}, {"b", 2}, {"c", 2}},
+       {"a"}},
+      {"removes itself",
+       [](SpriteGroup& root, Counts*, std::vector<std::string>*) { root.RemoveChild("b"); },
+       {{"a", 1}, {"b", 1}, {"c", 1}},
+       {{"a", 2}, {"b", 1}, {"c", 2}},
+       {"b"}},
+      {"removes a later sibling",
+       [](SpriteGroup& root, Counts*, std::vector<std::string>*) { root.RemoveChild("c"); },
+       {{"a", 1}, {"b", 1}},
+       {{"a", 2}, {"b", 2}},
+       {"c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Counts updates;
+    std::vector<std::string> deleted;
+    std::vector<std::string> deletedDuringWalk;
+    SpriteGroup root;
+    root.AddChild(std::make_unique<WalkProbe>(&updates, &deleted, 1.0f), "a");
+    auto* b = root.AddChild(std::make_unique<WalkProbe>(&updates, &deleted, 2.0f), "b");
+    root.AddChild(std::make_unique<WalkProbe>(&updates, &deleted, 3.0f), "c");
+    b->action = [&] {
+      c.act(root, &updates, &deleted);
+      deletedDuringWalk = deleted;
+    };
+    root.Update(16);
+    EXPECT_TRUE(deletedDuringWalk.empty()) << "a removed child lives until the walk is over";
+    EXPECT_EQ(updates, c.afterFirst);
+    EXPECT_EQ(deleted, c.deleted);
+    for (const std::string& name : c.deleted) EXPECT_EQ(root.FindChild(name), nullptr);
+    root.Update(16);
+    EXPECT_EQ(updates, c.afterSecond);
+  }
+}
+
+TEST(SpriteTree, ClearingTheEffectsFromAnEffectTakesEffectAfterTheEffectWalk) {
+  int updates = 0, deleted = 0, laterUpdates = 0, laterDeleted = 0, addedUpdates = 0;
+  SpriteGroup sprite;
+  bool cleared = false;
+  sprite.AddEffect(std::make_unique<CountingEffect>(&updates, &deleted, 10, [&] {
+    if (cleared) return;
+    cleared = true;
+    sprite.ClearEffects();
+    sprite.AddEffect(std::make_unique<CountingEffect>(&addedUpdates, nullptr, 10));
+    EXPECT_EQ(deleted, 0) << "the running effect is not deleted under itself";
+  }));
+  sprite.AddEffect(std::make_unique<CountingEffect>(&laterUpdates, &laterDeleted, 10));
+  sprite.Update(16);
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(laterUpdates, 0) << "the walk ends at the clear";
+  EXPECT_EQ(laterDeleted, 1);
+  EXPECT_EQ(sprite.GetEffectCount(), 1u) << "an effect added after the clear stays";
+  sprite.Update(16);
+  EXPECT_EQ(addedUpdates, 1);
+  sprite.ClearEffects();
+  EXPECT_EQ(sprite.GetEffectCount(), 0u);
 }

@@ -267,3 +267,28 @@ TEST_F(StateManagerTest, DestroyingDuringASwitchWaitsForTheEnter) {
   releaser.join();
   EXPECT_EQ(Journal(), (std::vector<std::string>{"game:enter", "game:delete"}));
 }
+
+TEST_F(StateManagerTest, StoppingSwitchesFinishesTheOneInProgressAndDropsLaterRequests) {
+  Screen* menu = Add("menu");
+  Screen* game = Add("game");
+  SwitchTo("menu");
+  game->holdEnter = true;
+  manager->ActivateState("game");
+  ASSERT_TRUE(WaitFor([&] { return game->entering.load(); }));
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(50ms);
+    game->holdEnter = false;
+  });
+  ClearJournal();
+  manager->StopSwitching();
+  releaser.join();
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"game:enter", "menu:leave"}));
+  EXPECT_EQ(manager->GetCurrent(), game);
+  EXPECT_FALSE(manager->IsSwitchPending());
+
+  manager->ActivateState("menu");
+  EXPECT_FALSE(manager->IsSwitchPending());
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(manager->GetCurrent(), game);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"game:enter", "menu:leave"}));
+}

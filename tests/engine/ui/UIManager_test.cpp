@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <utility>
+
 #include "engine/input/InputManager.h"
 #include "engine/render/ColorSprite.h"
 #include "engine/render/RenderCaps.h"
@@ -181,4 +185,86 @@ TEST_F(UIManagerTest, PointerHoverAndClickByNameUnderTheMouse) {
   pointer.Track(ui_, &input);
   EXPECT_EQ(quit->leaves, 1);
   EXPECT_EQ(quit->clicks, 0);
+}
+
+namespace {
+
+// A component that counts its updates by name and runs a one-off action on its first update.
+class WalkProbe : public ComponentGroup {
+ public:
+  WalkProbe(std::map<std::string, int>* updates, std::vector<std::string>* deleted, float depth)
+      : updates_(updates), deleted_(deleted) {
+    z = depth;
+  }
+  ~WalkProbe() override { deleted_->push_back(GetName()); }
+  void Update(double ms) override {
+    ++(*updates_)[GetName()];
+    if (action) std::exchange(action, nullptr)();
+    ComponentGroup::Update(ms);
+  }
+  std::function<void()> action;
+
+ private:
+  std::map<std::string, int>* updates_;
+  std::vector<std::string>* deleted_;
+};
+
+}  // namespace
+
+TEST_F(UIManagerTest, TheUpdateWalkSeesTheComponentsAsTheyWereWhenItBegan) {
+  using Counts = std::map<std::string, int>;
+  struct Case {
+    const char* what;
+    // Run by the component "b" in its first update; components "a", "b", "c" at z 1, 2, 3.
+    std::function<void(UIManager& ui, Counts* updates, std::vector<std::string>* deleted)> act;
+    Counts afterFirst, afterSecond;
+    std::vector<std::string> deleted;  // once the first walk is over, in order of deletion
+  };
+  const Case cases[] = {
+      {"adds a lower component",
+       [](UIManager& ui, Counts* updates, std::vector<std::string>* deleted) {
+         ui.AddComponent(std::make_unique<WalkProbe>(updates, deleted, 0.0f), "low");
+       },
+       {{"a", 1}, {"b", 1}, {"c", 1}},
+       {{"a", 2}, {"b", 2}, {"c", 2}, {"low", 1}},
+       {}},
+      {"removes an earlier component",
+       [](UIManager& ui, Counts*, std::vector<std::string>*) { ui.RemoveComponent("a"); },
+       {{"a", 1}, {"b", 1}, {"c", 1}},
+       {{"a", 1}, {"b", 2}, {"c", 2}},
+       {"a"}},
+      {"removes itself",
+       [](UIManager& ui, Counts*, std::vector<std::string>*) { ui.RemoveComponent("b"); },
+       {{"a", 1}, {"b", 1}, {"c", 1}},
+       {{"a", 2}, {"b", 1}, {"c", 2}},
+       {"b"}},
+      {"clears the list",
+       [](UIManager& ui, Counts*, std::vector<std::string>*) { ui.Clear(); },
+       {{"a", 1}, {"b", 1}},
+       {{"a", 1}, {"b", 1}},
+       {"c", "b", "a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Counts updates;
+    std::vector<std::string> deleted;
+    std::vector<std::string> deletedDuringWalk;
+    {
+      UIManager ui;
+      ui.AddComponent(std::make_unique<WalkProbe>(&updates, &deleted, 1.0f), "a");
+      auto* b = ui.AddComponent(std::make_unique<WalkProbe>(&updates, &deleted, 2.0f), "b");
+      ui.AddComponent(std::make_unique<WalkProbe>(&updates, &deleted, 3.0f), "c");
+      b->action = [&] {
+        c.act(ui, &updates, &deleted);
+        deletedDuringWalk = deleted;
+      };
+      ui.Update(16);
+      EXPECT_TRUE(deletedDuringWalk.empty()) << "a removed component lives until the walk is over";
+      EXPECT_EQ(updates, c.afterFirst);
+      EXPECT_EQ(deleted, c.deleted);
+      EXPECT_EQ(ui.GetCount(), 3 + (c.afterSecond.count("low") ? 1 : 0) - c.deleted.size());
+      ui.Update(16);
+      EXPECT_EQ(updates, c.afterSecond);
+    }
+  }
 }
