@@ -48,6 +48,8 @@ TextureRecord* TextureManager::RequestTexture(const std::wstring& name, TextureP
   record->width = image.width;
   record->height = image.height;
   record->refCount = 1;
+  record->alpha = AlphaCells::Of(image);
+  record->mipmaps = params.mipmaps;
   TextureRecord* result = record.get();
 
   PendingUpload upload;

@@ -215,7 +215,8 @@ class FrameBench : public Plonks {
         if (game->GetPhase() == GamePhase::WaitingForFire && ++played_ % 10 == 0) keys->KeyDown(kFireKey);
         if (game->GetPhase() != GamePhase::Playing) break;
         if (++played_ < 60) break;
-        results_.push_back(Measure("game_level1", [game] { GameStateTestAccess::SetTimeLeft(*game, 50000.0); }));
+        results_.push_back(
+            Measure("game_level1", [game] { GameStateTestAccess::SetTimeLeft(*game, 50000.0); }));
         played_ = 0;
         Next(Stage::BackToSelection);
         break;
