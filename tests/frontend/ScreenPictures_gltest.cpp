@@ -3,9 +3,18 @@
 // (the cells of a texture that hold alpha, opaque sprites without blending, nothing outside the
 // view, particles in one batch). The two pictures must match. The whole-quad picture is drawn a
 // second time after the trimmed one, which shows that drawing changed nothing in between.
+//
+// One difference is allowed: the batch places and turns each particle's corners itself where
+// the one-by-one drawing leaves that to the GL matrix, so a corner may come out a float rounding
+// apart; a texture coordinate then shifts by far less than a texel and, at a few scattered
+// pixels of a particle, a filtered colour and the filtered alpha that blends it may each round
+// to the next level. So a channel may differ by up to two levels at no more than one pixel in a
+// thousand. A cell left out that shows, a misplaced
+// cell or a sprite wrongly left out changes whole runs of pixels by more than that.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -189,11 +198,22 @@ void LinkData(const Testing::ScratchDir& dir) {
   setenv("XDG_CONFIG_HOME", (dir.Path() + "/config").c_str(), 1);
 }
 
-size_t DifferentPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  size_t count = 0;
-  for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-    if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++count;
-  return count;
+struct Difference {
+  size_t pixels = 0;  // pixels whose colour differs
+  int most = 0;       // the largest difference of a channel
+};
+
+Difference Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  Difference d;
+  if (a.size() != b.size()) return {a.size() / 4, 255};
+  for (size_t i = 0; i + 3 < a.size(); i += 4) {
+    int most = 0;
+    for (size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(a[i + k] - b[i + k]));
+    if (most == 0) continue;
+    ++d.pixels;
+    d.most = std::max(d.most, most);
+  }
+  return d;
 }
 
 }  // namespace
@@ -219,11 +239,12 @@ TEST(ScreenPictures, TrimmedDrawingShowsTheSamePicturesAsWholeQuads) {
 
   for (const Pictures& p : pictures) {
     SCOPED_TRACE(p.screen);
-    const size_t unsteady = DifferentPixels(p.whole, p.wholeAgain);
-    EXPECT_EQ(unsteady, 0u) << "drawing the same state twice changed the picture";
-    const size_t changed = DifferentPixels(p.whole, p.trimmed);
-    EXPECT_EQ(changed, 0u) << "pixels that differ between whole and trimmed drawing";
-    if (changed != 0 || unsteady != 0 || Testing::SnapshotsWanted()) {
+    const Difference unsteady = Compare(p.whole, p.wholeAgain);
+    EXPECT_EQ(unsteady.pixels, 0u) << "drawing the same state twice changed the picture";
+    const Difference changed = Compare(p.whole, p.trimmed);
+    EXPECT_LE(changed.most, 2) << changed.pixels << " pixels differ between whole and trimmed drawing";
+    EXPECT_LE(changed.pixels, p.whole.size() / 4 / 1000) << "pixels that differ by a rounding";
+    if (changed.pixels != 0 || unsteady.pixels != 0 || Testing::SnapshotsWanted()) {
       Testing::SaveSnapshot("screen-pictures-" + p.screen + "-whole", kWidth, kHeight, p.whole);
       Testing::SaveSnapshot("screen-pictures-" + p.screen + "-trimmed", kWidth, kHeight, p.trimmed);
     }
