@@ -17,7 +17,9 @@ AlphaCells AlphaCells::Of(const ImageData& image) {
   const int32_t h = image.height;
   cells.columns = (w + kCellSize - 1) / kCellSize;
   cells.rows = (h + kCellSize - 1) / kCellSize;
-  cells.shown.assign(static_cast<size_t>(cells.columns) * static_cast<size_t>(cells.rows), 0);
+  const size_t count = static_cast<size_t>(cells.columns) * static_cast<size_t>(cells.rows);
+  std::vector<uint8_t> any(count, 0);    // some texel above alpha 0
+  std::vector<uint8_t> solid(count, 1);  // no texel below alpha 255
   bool opaque = true;
   const uint8_t* pixels = image.pixels.get();
   for (int32_t y = 0; y < h; ++y) {
@@ -28,17 +30,24 @@ AlphaCells AlphaCells::Of(const ImageData& image) {
     for (int32_t x = 0; x < w; ++x) {
       const uint8_t alpha = row[static_cast<size_t>(x) * 4 + 3];
       if (alpha != 255) opaque = false;
-      if (alpha == 0) continue;
       const int32_t c0 = std::max(0, (x - 1) / kCellSize);
       const int32_t c1 = std::min(cells.columns - 1, (x + 1) / kCellSize);
-      for (int32_t r = r0; r <= r1; ++r)
-        for (int32_t c = c0; c <= c1; ++c)
-          cells.shown[static_cast<size_t>(r) * static_cast<size_t>(cells.columns) + static_cast<size_t>(c)] =
-              1;
+      for (int32_t r = r0; r <= r1; ++r) {
+        const size_t at = static_cast<size_t>(r) * static_cast<size_t>(cells.columns);
+        for (int32_t c = c0; c <= c1; ++c) {
+          if (alpha != 0) any[at + static_cast<size_t>(c)] = 1;
+          if (alpha != 255) solid[at + static_cast<size_t>(c)] = 0;
+        }
+      }
     }
   }
   cells.opaque = opaque;
-  cells.hiddenCount = static_cast<int32_t>(std::count(cells.shown.begin(), cells.shown.end(), 0));
+  cells.cells.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    cells.cells[i] = !any[i] ? kHidden : solid[i] ? kSolid : kShown;
+    cells.hiddenCount += cells.cells[i] == kHidden ? 1 : 0;
+    cells.solidCount += cells.cells[i] == kSolid ? 1 : 0;
+  }
   return cells;
 }
 

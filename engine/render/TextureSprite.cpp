@@ -159,17 +159,33 @@ void TextureSprite::Draw(double ms) {
     glEnable(GL_BLEND);
     return;
   }
-  if (texture_ && texture_->glName != 0 && texture_->alpha.HasHidden() && !texture_->mipmaps &&
-      !texture_->repeatS && !texture_->repeatT && ShowsWholeTexture() && OneColor()) {
-    DrawCells();
-    return;
+  if (texture_ && texture_->glName != 0 && !texture_->mipmaps && !texture_->repeatS && !texture_->repeatT &&
+      ShowsWholeTexture() && OneColor()) {
+    const AlphaCells& cells = texture_->alpha;
+    const bool unblended = colors_[0].a >= 1.0f && glIsEnabled(GL_BLEND);
+    if (cells.HasHidden() || (unblended && cells.HasSolid())) {
+      DrawCells(unblended);
+      return;
+    }
   }
   DrawWhole(ms);
 }
 
-void TextureSprite::DrawCells() {
-  // Cells whose texels all have alpha 0 leave the picture as it is under source-alpha blending;
-  // only the runs of the others along each row of cells are drawn, two triangles a run.
+void TextureSprite::DrawCells(bool unblended) {
+  // Cells whose texels all have alpha 0 leave the picture as it is under source-alpha blending,
+  // and those whose texels all have alpha 1 give their texels: only the runs of shown cells
+  // along each row are drawn, two triangles a run, the solid ones apart without blending.
+  if (unblended) {
+    glDisable(GL_BLEND);
+    DrawRuns(AlphaCells::kSolid, AlphaCells::kSolid);
+    glEnable(GL_BLEND);
+    DrawRuns(AlphaCells::kShown, AlphaCells::kShown);
+  } else {
+    DrawRuns(AlphaCells::kShown, AlphaCells::kSolid);
+  }
+}
+
+void TextureSprite::DrawRuns(uint8_t low, uint8_t high) {
   const AlphaCells& cells = texture_->alpha;
   const int32_t w = texture_->width;
   const int32_t h = texture_->height;
@@ -184,16 +200,20 @@ void TextureSprite::DrawCells() {
     cellUVs_.push_back(static_cast<float>(tx) / static_cast<float>(w));
     cellUVs_.push_back(static_cast<float>(ty) / static_cast<float>(h));
   };
+  auto taken = [&](int32_t column, int32_t row) {
+    const uint8_t kind = cells.At(column, row);
+    return kind >= low && kind <= high;
+  };
   for (int32_t row = 0; row < cells.rows; ++row) {
     const int32_t y0 = row * size;
     const int32_t y1 = std::min(h, y0 + size);
     for (int32_t column = 0; column < cells.columns;) {
-      if (!cells.Shown(column, row)) {
+      if (!taken(column, row)) {
         ++column;
         continue;
       }
       const int32_t first = column;
-      while (column < cells.columns && cells.Shown(column, row)) ++column;
+      while (column < cells.columns && taken(column, row)) ++column;
       const int32_t x0 = first * size;
       const int32_t x1 = std::min(w, column * size);
       corner(x0, y0);

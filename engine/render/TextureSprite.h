@@ -56,8 +56,10 @@ class TextureSprite : public ColorSprite, public TextureReceiver {
 
   // The quad in one piece with blending as it is.
   void DrawWhole(double ms);
-  // Only the cells of the texture that hold alpha.
-  void DrawCells();
+  // Only the cells of the texture that hold alpha; unblended, the solid ones without blending.
+  void DrawCells(bool unblended);
+  // The runs of cells whose kind lies between low and high, in one vertex array.
+  void DrawRuns(uint8_t low, uint8_t high);
   bool ShowsWholeTexture() const;
   bool OneColor() const;
 
