@@ -18,7 +18,9 @@ struct TextureRecord {
   bool repeatT = false;
   // Where the image holds alpha, worked out from its pixels at request time.
   AlphaCells alpha;
-  bool mipmaps = false;  // minified, coarser levels are read: the cells do not hold for them
+  bool mipmaps = false;
+  // Its GL texture was deleted while no one held it; the next request uploads it again.
+  bool dropped = false;  // minified, coarser levels are read: the cells do not hold for them
 };
 
 }  // namespace Ostrel
