@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of the build folder given as $1 (made by `make bench`: an optimised build
 # with tests/bench) and prints one table; the same figures go to $1/results.json.
-#   frame work    tests/bench/frame_bench: the main menu, the level selection and a busy level,
-#                 frames back to back (update + draw + swap, no sleep); the busy level's update alone
+#   frame work    tests/bench/frame_bench: the main menu, the level selection, level 1 and a busy
+#                 level, frames back to back (update + draw + swap, no sleep): wall time and the
+#                 CPU time of the whole process (all threads) per frame, and the pixels drawn per
+#                 frame; the busy level's update alone. It runs twice: with the renderer's thread
+#                 count as the game chooses it (or as LP_NUM_THREADS says) and on one rasteriser
+#                 thread (LP_NUM_THREADS=1)
 #   whole program the real game, started with OSTREL_FRAME_MARKS (the state manager writes when a
 #                 screen is requested and when it drew its first frame): start-up, level load,
 #                 resident memory and CPU with the real loop, driven by synthetic input
@@ -66,6 +70,9 @@ make_run_dir "$WORK/frames"
 echo "run-bench: frame work ($FRAMES frames a screen, busy level $LEVEL)"
 (cd "$WORK/frames" && "$BENCH" "$WORK/frames.json" --frames "$FRAMES" --level "$LEVEL") >"$WORK/frame_bench.log" 2>&1 ||
   { echo "run-bench: frame_bench failed"; tail -30 "$WORK/frame_bench.log"; exit 1; }
+echo "run-bench: frame work on one rasteriser thread"
+(cd "$WORK/frames" && LP_NUM_THREADS=1 "$BENCH" "$WORK/frames1.json" --frames "$FRAMES" --level "$LEVEL") >>"$WORK/frame_bench.log" 2>&1 ||
+  { echo "run-bench: frame_bench (one thread) failed"; tail -30 "$WORK/frame_bench.log"; exit 1; }
 
 # --- whole program
 make_run_dir "$WORK/game"
@@ -175,9 +182,10 @@ load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 # --- the table and the JSON
 revision=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
 if [[ -n $(git -C "$root" status --porcelain 2>/dev/null | head -1) ]]; then revision="$revision+changes"; fi
-python3 - "$WORK/frames.json" "$build/results.json" <<EOF
+python3 - "$WORK/frames.json" "$build/results.json" "$WORK/frames1.json" <<EOF
 import json, sys, datetime
 frames = json.load(open(sys.argv[1]))
+frames1 = json.load(open(sys.argv[3]))
 ms = lambda us: us / 1000.0
 whole = {
     "startup_splash_first_frame_ms": ms($splash_us - $exec_us),
@@ -202,6 +210,8 @@ result = {
     "loadavg_start": "$load_start",
     "loadavg_end": "$load_end",
     "frames": frames,
+    "frames_one_thread": frames1,
+    "lp_num_threads": "${LP_NUM_THREADS:-}",
     "program": whole,
 }
 json.dump(result, open(sys.argv[2], "w"), indent=2)
@@ -209,9 +219,17 @@ json.dump(result, open(sys.argv[2], "w"), indent=2)
 rows = []
 def row(name, value, unit, goal, ok):
     rows.append((name, value, unit, goal, "" if goal == "-" else "ok" if ok else "MISSED"))
-for key, label in (("mainmenu", "main menu"), ("selectlevel", "level selection"), ("game_busy", "busy level")):
+for key, label in (("mainmenu", "main menu"), ("selectlevel", "level selection"), ("game_level1", "level 1"), ("game_busy", "busy level")):
     f = frames[key]
     row(f"frame {label} median / p95 / max", f"{f['median_ms']:.2f} / {f['p95_ms']:.2f} / {f['max_ms']:.2f}", "ms", "median <= 2", f["median_ms"] <= 2.0)
+screens = (("mainmenu", "main menu", 13), ("selectlevel", "level selection", None), ("game_level1", "level 1", 12),
+           ("game_busy", "busy level", None))
+for key, label, goal in screens:
+    f, g = frames[key], frames1[key]
+    row(f"CPU per frame {label}: default / one thread", f"{f['cpu_ms']:.2f} / {g['cpu_ms']:.2f}", "ms",
+        "-" if goal is None else f"1 thr <= {goal}", goal is None or g["cpu_ms"] <= goal)
+    row(f"  wall median default / one thread; cores", f"{f['median_ms']:.2f} / {g['median_ms']:.2f}; {f['cores']:.2f} / {g['cores']:.2f}", "ms", "-", True)
+    row(f"  pixels drawn per frame (screens of 1024 x 768)", f"{f['pixels'] / 1e6:.2f} M ({f['pixels'] / 786432:.2f})", "", "-", True)
 for key, label in (("mainmenu_split", "main menu"), ("game_busy_split", "busy level")):
     f = frames[key]
     row(f"  {label} split: update / draw calls / GL finish / swap",

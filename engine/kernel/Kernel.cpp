@@ -16,6 +16,7 @@
 #include "engine/kernel/ErrorBox.h"
 #include "engine/render/CameraHolder.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/RasteriserThreads.h"
 #include "engine/render/RenderCaps.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/SpriteManager.h"
@@ -84,6 +85,8 @@ bool Kernel::CreateAppWindow(const AppSettings& settings) {
   spec.colorBits = settings.colorBits;
   spec.depthBits = settings.depthBits;
   spec.fullscreen = settings.fullscreen != 0;
+  // The software renderer takes its thread count when the window's GL screen is made.
+  RasteriserThreads::Choose();
   window_ = std::make_unique<Platform::Window>();
   switch (window_->Create(spec)) {
     case Platform::WindowError::None:

@@ -3,15 +3,19 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Particle.h"
 #include "engine/render/ParticleEffectBase.h"
+#include "engine/render/RenderCaps.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/TextureRecord.h"
 #include "engine/util/Random.h"
 
 namespace Ostrel {
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 float Spread(float base, float low, float high) { return base + low + Random() * (high - low); }
 
@@ -77,7 +81,63 @@ void ParticleSystem::Render(double ms) {
   Age(ms);
 }
 
-void ParticleSystem::Draw() const {
+void ParticleSystem::Draw() {
+  if (RenderCaps::Trims()) {
+    DrawBatch();
+  } else {
+    DrawEach();
+  }
+}
+
+void ParticleSystem::DrawBatch() {
+  const float texWidth = texture_->width > 0 ? static_cast<float>(texture_->width) : 1.0f;
+  const float texHeight = texture_->height > 0 ? static_cast<float>(texture_->height) : 1.0f;
+  const float s0 = static_cast<float>(frameDef.x) / texWidth;
+  const float s1 = s0 + static_cast<float>(frameDef.width) / texWidth;
+  const float t0 = 1.0f - static_cast<float>(frameDef.y) / texHeight;
+  const float t1 = t0 - static_cast<float>(frameDef.height) / texHeight;
+  batchVertices_.clear();
+  batchUVs_.clear();
+  batchColors_.clear();
+  for (size_t i = live_.size(); i-- > 0;) {
+    const Particle& p = *live_[i];
+    if (!p.alive) continue;
+    // The strip's corners (+w, +h), (-w, +h), (+w, -h), (-w, -h) turned about the particle's
+    // centre, as two triangles in the strip's order.
+    const double radians = static_cast<double>(p.angle) * kPi / 180.0;
+    const float c = p.angle == 0.0f ? 1.0f : static_cast<float>(std::cos(radians));
+    const float s = p.angle == 0.0f ? 0.0f : static_cast<float>(std::sin(radians));
+    const float corners[4][4] = {{p.width, p.height, s1, t1},
+                                 {-p.width, p.height, s0, t1},
+                                 {p.width, -p.height, s1, t0},
+                                 {-p.width, -p.height, s0, t0}};
+    const float alpha = AlphaOf(p);
+    for (int k : {0, 1, 2, 2, 1, 3}) {
+      const float x = corners[k][0];
+      const float y = corners[k][1];
+      batchVertices_.insert(batchVertices_.end(),
+                            {p.position.x + (c * x - s * y), p.position.y + (s * x + c * y), p.position.z});
+      batchUVs_.insert(batchUVs_.end(), {corners[k][2], corners[k][3]});
+      batchColors_.insert(batchColors_.end(), {p.color.r, p.color.g, p.color.b, alpha});
+    }
+  }
+  if (!batchVertices_.empty()) {
+    glBindTexture(GL_TEXTURE_2D, texture_->glName);
+    glVertexPointer(3, GL_FLOAT, 0, batchVertices_.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, batchUVs_.data());
+    glColorPointer(4, GL_FLOAT, 0, batchColors_.data());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batchVertices_.size() / 3));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void ParticleSystem::DrawEach() const {
   glBindTexture(GL_TEXTURE_2D, texture_->glName);
   const float texWidth = texture_->width > 0 ? static_cast<float>(texture_->width) : 1.0f;
   const float texHeight = texture_->height > 0 ? static_cast<float>(texture_->height) : 1.0f;

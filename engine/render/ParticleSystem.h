@@ -85,12 +85,20 @@ class ParticleSystem {
   int32_t state = kRunning;
 
  private:
-  void Draw() const;
+  void Draw();
+  // Every particle one by one in immediate mode, each under its own matrix.
+  void DrawEach() const;
+  // All particles in one vertex array, placed and turned here.
+  void DrawBatch();
   void Retire(size_t index);
 
   std::vector<std::unique_ptr<Particle>> live_;
   std::deque<std::unique_ptr<Particle>> pool_;
   std::vector<std::unique_ptr<ParticleEffectBase>> effects_;
+  // DrawBatch's arrays, kept between frames: x y z, s t, r g b a per vertex.
+  std::vector<float> batchVertices_;
+  std::vector<float> batchUVs_;
+  std::vector<float> batchColors_;
   TextureRecord* texture_ = nullptr;  // one reference held
 };
 

@@ -21,6 +21,10 @@ void RenderCaps::DestroyInstance() {
   g_RenderCaps = nullptr;
 }
 
+bool RenderCaps::Trims() {
+  return !g_RenderCaps || g_RenderCaps->trimDrawing.load(std::memory_order_relaxed);
+}
+
 bool RenderCaps::CheckExtension(const char* name, bool critical) {
   bool found = false;
   if (name && *name && !std::strchr(name, ' ') && extensions_) {

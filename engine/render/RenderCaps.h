@@ -49,6 +49,13 @@ class RenderCaps {
   std::atomic<int> viewportWidth{0};
   std::atomic<int> viewportHeight{0};
 
+  // Draw only what can show: the cells of a texture without alpha are left out, opaque sprites
+  // are drawn without blending, sprites outside the view not at all, particles in one batch.
+  // Off, every quad is drawn whole and one by one, the same picture (tests compare the two).
+  std::atomic<bool> trimDrawing{true};
+  // Whether to trim: on unless the caps say otherwise.
+  static bool Trims();
+
  private:
   RenderCaps() = default;
 

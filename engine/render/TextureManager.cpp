@@ -1,5 +1,7 @@
 #include "engine/render/TextureManager.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -36,8 +38,10 @@ TextureRecord* TextureManager::RequestTexture(const std::wstring& name, TextureP
   std::lock_guard<std::recursive_mutex> guard(lock_);
   auto found = textures_.find(name);
   if (found != textures_.end()) {
-    ++found->second->refCount;
-    return found->second.get();
+    TextureRecord* record = found->second.get();
+    ++record->refCount;
+    if (record->dropped) Reload(name, record, params, receiver);
+    return record;
   }
   if (params.filter == 3 && !HasAnisotropicFiltering()) params.filter = 2;
 
@@ -48,6 +52,8 @@ TextureRecord* TextureManager::RequestTexture(const std::wstring& name, TextureP
   record->width = image.width;
   record->height = image.height;
   record->refCount = 1;
+  record->alpha = AlphaCells::Of(image);
+  record->mipmaps = params.mipmaps;
   TextureRecord* result = record.get();
 
   PendingUpload upload;
@@ -93,6 +99,42 @@ void TextureManager::ProcessUploads() {
   for (TextureRecord* record : changes) {
     if (record->glName != 0) device_->SetWrap(record->glName, record->repeatS, record->repeatT);
   }
+  DeleteDropped();
+}
+
+bool TextureManager::Reload(const std::wstring& name, TextureRecord* record, const TextureParams& params,
+                            TextureReceiver* receiver) {
+  ImageData image = ResourceManager::GetInstance()->GetTexture(name);
+  if (!image.pixels) return false;
+  record->dropped = false;
+  PendingUpload upload;
+  upload.record = record;
+  upload.image = std::move(image);
+  upload.params = params;
+  upload.params.mipmaps = record->mipmaps;
+  upload.receivers.push_back(receiver);
+  upload.name = name;
+  queue_.push_back(std::move(upload));
+  return true;
+}
+
+void TextureManager::DropUnused() {
+  WithManager([](TextureManager& manager) { manager.dropUnused_ = true; });
+}
+
+void TextureManager::DeleteDropped() {
+  if (!dropUnused_) return;
+  dropUnused_ = false;
+  bool any = false;
+  for (const auto& [name, record] : textures_) {
+    if (record->refCount > 0 || record->glName == 0) continue;
+    device_->Delete(record->glName);
+    record->glName = 0;
+    record->dropped = true;
+    any = true;
+  }
+  // The renderer's copies of large textures go back to the heap; give the pages back.
+  if (any) malloc_trim(0);
 }
 
 bool TextureManager::Owns(const TextureRecord* record) const {

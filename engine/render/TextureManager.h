@@ -30,8 +30,13 @@ class TextureManager : public Singleton<TextureManager, std::shared_mutex> {
   // filtering, in the caller's copy too. The receiver (may be null) is told only when this
   // request queued the upload.
   TextureRecord* RequestTexture(const std::wstring& name, TextureParams& params, TextureReceiver* receiver);
-  // Main thread, once per frame: uploads what was queued, then applies changed wrap modes.
+  // Main thread, once per frame: uploads what was queued, then applies changed wrap modes, then
+  // deletes the GL textures that DropUnused marked.
   void ProcessUploads();
+  // After a screen switch (any thread): the textures no one holds then are deleted at the next
+  // ProcessUploads unless requested before it; their records stay, and a later request of one
+  // decodes and uploads it again (its receiver is told).
+  static void DropUnused();
 
   // The calls below may come from any thread and do nothing once the manager is gone.
   static void ReleaseTexture(TextureRecord* record);  // one reference back; the texture stays
@@ -54,6 +59,11 @@ class TextureManager : public Singleton<TextureManager, std::shared_mutex> {
   ~TextureManager();
 
   bool Owns(const TextureRecord* record) const;
+  // Decodes the image of a dropped record again and queues its upload; false without an image.
+  bool Reload(const std::wstring& name, TextureRecord* record, const TextureParams& params,
+              TextureReceiver* receiver);
+  // The GL textures no one holds since the last DropUnused go.
+  void DeleteDropped();
   // Runs action(manager) under the manager's lock while it lives; nothing once it is gone.
   template <typename Action>
   static void WithManager(Action action);
@@ -66,6 +76,7 @@ class TextureManager : public Singleton<TextureManager, std::shared_mutex> {
   std::thread::id callingThread_;
   std::condition_variable_any callDone_;  // calling_ changed
   std::vector<TextureRecord*> wrapChanges_;
+  bool dropUnused_ = false;
   std::unique_ptr<TextureDevice> device_;
 };
 

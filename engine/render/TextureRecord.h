@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/render/AlphaCells.h"
+
 namespace Ostrel {
 
 // One shared texture, owned by the texture manager from its first request until shutdown.
@@ -14,6 +16,11 @@ struct TextureRecord {
   // Wrap mode (repeat or clamp to edge) per axis; set through TextureManager::SetWrapMode.
   bool repeatS = false;
   bool repeatT = false;
+  // Where the image holds alpha, worked out from its pixels at request time.
+  AlphaCells alpha;
+  bool mipmaps = false;
+  // Its GL texture was deleted while no one held it; the next request uploads it again.
+  bool dropped = false;  // minified, coarser levels are read: the cells do not hold for them
 };
 
 }  // namespace Ostrel

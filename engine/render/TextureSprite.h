@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/SpriteDef.h"
 #include "engine/render/ColorSprite.h"
@@ -53,6 +54,15 @@ class TextureSprite : public ColorSprite, public TextureReceiver {
   // Points the definition at the whole texture (1 x 1 without one); the rest of it stays.
   void FrameWholeTexture();
 
+  // The quad in one piece with blending as it is.
+  void DrawWhole(double ms);
+  // Only the cells of the texture that hold alpha; unblended, the solid ones without blending.
+  void DrawCells(bool unblended);
+  // The runs of cells whose kind lies between low and high, in one vertex array.
+  void DrawRuns(uint8_t low, uint8_t high);
+  bool ShowsWholeTexture() const;
+  bool OneColor() const;
+
   SpriteDef def_;
   TextureRecord* texture_ = nullptr;
   float uvs_[8] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
@@ -60,6 +70,10 @@ class TextureSprite : public ColorSprite, public TextureReceiver {
   float tilingV_ = 1.0f;
   bool flip_ = false;
   bool askedForCallback_ = false;
+  // DrawCells' arrays, kept between frames.
+  std::vector<float> cellVertices_;
+  std::vector<float> cellUVs_;
+  std::vector<float> cellColors_;
 };
 
 }  // namespace Ostrel

@@ -5,6 +5,7 @@
 #include "engine/render/CameraHolder.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/SceneManager.h"
+#include "engine/render/TextureManager.h"
 #include "engine/scripted/SceneManagerProxy.h"
 #include "engine/scripted/UIManagerProxy.h"
 #include "engine/state/FrameMarks.h"
@@ -126,6 +127,8 @@ void StateManager::Run() {
       next->Enter();
       makeCurrent(next);
     }
+    // What the screen left behind and the new one did not take up goes.
+    TextureManager::DropUnused();
   }
   pending_.clear();
   pendingCount_ = 0;

@@ -2,6 +2,7 @@
 // back-to-back frames (update, draw and swap; the main loop's sleep is left out):
 //   mainmenu     the main menu after its furnaces have slid in
 //   selectlevel  the level selection
+//   game_level1  level 1 as a player starts it (its tutorial pages turned), in play
 //   game_busy    a level kept busy: every free cell refilled with a falling block each frame,
 //                the two bottom rows blown up every half second, at least six projectiles in
 //                the air, explosions, and every particle emitter of the player on
@@ -9,13 +10,18 @@
 // main menu and the busy level a shorter run splits the frame ("*_split"): input and update,
 // the draw calls (what the engine sends), glFinish (the software renderer drawing them) and the
 // swap (the picture going to the X server).
+// Each screen's figures hold the wall time per frame and the CPU time of the whole process per
+// frame (every thread, the software renderer's too), and, from a short run of its own, the
+// pixels drawn per frame (fragments counted by an occlusion query around the frame).
 // The figures go to <out.json>; the run ends by itself.
 //
 // Usage: frame_bench <out.json> [--frames N] [--update-frames N] [--level L]
 // Run it in a folder whose data/ holds the generated data (scripts/run-bench.sh does).
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL2/SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +35,8 @@
 #include <vector>
 
 #include "engine/core/KernelEvent.h"
+#include "engine/input/InputManager.h"
+#include "engine/input/Keyboard.h"
 #include "engine/render/AnimationSprite.h"
 #include "engine/render/ParticleSprite.h"
 #include "engine/render/ParticleSystem.h"
@@ -66,6 +74,9 @@ struct Figures {
   // What the busy level held, averaged over the frames.
   double blocks = 0, falling = 0, projectiles = 0, effects = 0, particles = 0;
   double residentMb = 0;  // after the run
+  double cpuMs = 0;       // CPU time of the whole process over the run
+  double wallMs = 0;      // wall time of the run
+  double pixels = 0;      // fragments drawn per frame (mean of a short run)
 };
 
 // The resident size of this process in MB.
@@ -75,6 +86,42 @@ double ResidentMb() {
     if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
   return 0.0;
 }
+
+// CPU time of the whole process, all threads, in ms.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Counts the fragments drawn between Begin and End (GL 1.5 occlusion query); inert without it.
+class PixelCounter {
+ public:
+  PixelCounter() {
+    gen_ = reinterpret_cast<PFNGLGENQUERIESPROC>(SDL_GL_GetProcAddress("glGenQueries"));
+    begin_ = reinterpret_cast<PFNGLBEGINQUERYPROC>(SDL_GL_GetProcAddress("glBeginQuery"));
+    end_ = reinterpret_cast<PFNGLENDQUERYPROC>(SDL_GL_GetProcAddress("glEndQuery"));
+    result_ = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+    if (gen_ && begin_ && end_ && result_) gen_(1, &query_);
+  }
+  void Begin() {
+    if (query_) begin_(GL_SAMPLES_PASSED, query_);
+  }
+  double End() {
+    if (!query_) return 0.0;
+    end_(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    result_(query_, GL_QUERY_RESULT, &samples);
+    return static_cast<double>(samples);
+  }
+
+ private:
+  PFNGLGENQUERIESPROC gen_ = nullptr;
+  PFNGLBEGINQUERYPROC begin_ = nullptr;
+  PFNGLENDQUERYPROC end_ = nullptr;
+  PFNGLGETQUERYOBJECTUIVPROC result_ = nullptr;
+  GLuint query_ = 0;
+};
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0.0;
@@ -106,7 +153,7 @@ class FrameBench : public Plonks {
   }
 
  private:
-  enum class Stage { Splash, MainMenu, SelectLevel, Game, Done };
+  enum class Stage { Splash, MainMenu, SelectLevel, Level1, BackToSelection, Game, Done };
 
   // Goes to the screen, lets it settle for `warm` frames of the real loop, then measures.
   bool Reach(const char* screen, int warm) {
@@ -151,6 +198,31 @@ class FrameBench : public Plonks {
       case Stage::SelectLevel:
         if (!Reach("selectlevel", 150)) break;
         results_.push_back(Measure("selectlevel", [] {}));
+        g_CurrentLevel = 1;
+        Next(Stage::Level1);
+        break;
+      case Stage::Level1: {
+        if (!Reach("game", 0)) break;
+        auto* game = dynamic_cast<GameState*>(Ostrel::StateManager::GetInstance()->GetCurrent());
+        if (!game || !game->IsLevelLoaded()) {
+          std::fprintf(stderr, "frame_bench: level 1 did not load\n");
+          Quit();
+          return;
+        }
+        // Its tutorial pages wait for "fire"; the intro runs 3 s; then play.
+        Ostrel::Keyboard* keys = GetInput()->GetKeyboard();
+        keys->KeyUp(kFireKey);
+        if (game->GetPhase() == GamePhase::WaitingForFire && ++played_ % 10 == 0) keys->KeyDown(kFireKey);
+        if (game->GetPhase() != GamePhase::Playing) break;
+        if (++played_ < 60) break;
+        results_.push_back(
+            Measure("game_level1", [game] { GameStateTestAccess::SetTimeLeft(*game, 50000.0); }));
+        played_ = 0;
+        Next(Stage::BackToSelection);
+        break;
+      }
+      case Stage::BackToSelection:
+        if (!Reach("selectlevel", 5)) break;
         g_CurrentLevel = level_;
         Next(Stage::Game);
         break;
@@ -191,6 +263,8 @@ class FrameBench : public Plonks {
     f.name = name;
     f.ms.reserve(static_cast<size_t>(frames_));
     measuring_ = true;
+    const double cpu0 = ProcessCpuMs();
+    const Clock::time_point run = Clock::now();
     for (int i = 0; i < frames_; ++i) {
       before();
       Count(f);
@@ -198,9 +272,20 @@ class FrameBench : public Plonks {
       IdlePass();
       f.ms.push_back(Since(start));
     }
-    measuring_ = false;
+    f.wallMs = Since(run);
+    f.cpuMs = ProcessCpuMs() - cpu0;
     Average(f);
     f.residentMb = ResidentMb();
+    // The pixels, apart: reading the query back waits for each frame.
+    PixelCounter counter;
+    const int pixelFrames = 20;
+    for (int i = 0; i < pixelFrames; ++i) {
+      before();
+      counter.Begin();
+      IdlePass();
+      f.pixels += counter.End() / pixelFrames;
+    }
+    measuring_ = false;
     return f;
   }
 
@@ -338,7 +423,12 @@ class FrameBench : public Plonks {
            << ", \"max_ms\": " << Percentile(f.ms, 1.0)
            << ", \"mean_ms\": " << sum / static_cast<double>(std::max<size_t>(1, f.ms.size()))
            << ", \"rss_mb\": " << f.residentMb;
-      if (f.name != "mainmenu" && f.name != "selectlevel") {
+      if (f.wallMs > 0) {
+        const double n = static_cast<double>(std::max<size_t>(1, f.ms.size()));
+        json << ", \"cpu_ms\": " << f.cpuMs / n << ", \"cores\": " << f.cpuMs / f.wallMs
+             << ", \"pixels\": " << f.pixels;
+      }
+      if (f.name == "game_busy" || f.name == "update_busy") {
         json << ", \"level\": " << level_ << ", \"avg_blocks\": " << f.blocks
              << ", \"avg_falling\": " << f.falling << ", \"avg_projectiles\": " << f.projectiles
              << ", \"avg_effects\": " << f.effects << ", \"avg_player_particles\": " << f.particles;
@@ -360,6 +450,7 @@ class FrameBench : public Plonks {
     std::ofstream(out_) << json.str();
   }
 
+  static constexpr int kFireKey = 32;  // "fire" in the game's bindings
   static constexpr const char* kEmitters[] = {"kick", "scaffold", "star", "farts"};
 
   std::string out_;

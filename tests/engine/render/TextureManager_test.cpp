@@ -327,3 +327,46 @@ TEST_F(TextureManagerTest, RequestsFromAWorkerAreToldOnTheMainThread) {
   EXPECT_EQ(device_->uploads.size(), static_cast<size_t>(kNames));
   EXPECT_EQ(device_->uploadThread, std::this_thread::get_id());
 }
+
+TEST_F(TextureManagerTest, TexturesNoOneHoldsAfterASwitchAreDroppedAndComeBackOnRequest) {
+  CountingReceiver receiver, again;
+  TextureRecord* a = Request(L"PD_A", &receiver);
+  TextureRecord* b = Request(L"PD_B");
+  manager_->ProcessUploads();
+  const uint32_t aName = a->glName;
+  TextureManager::ReleaseTexture(a);
+
+  // Nothing goes before a switch asks for it.
+  manager_->ProcessUploads();
+  EXPECT_TRUE(device_->deleted.empty());
+  EXPECT_EQ(a->glName, aName);
+
+  // A texture held again before the next pass stays.
+  TextureManager::DropUnused();
+  EXPECT_EQ(Request(L"PD_A"), a);
+  manager_->ProcessUploads();
+  EXPECT_TRUE(device_->deleted.empty());
+  TextureManager::ReleaseTexture(a);
+
+  TextureManager::DropUnused();
+  manager_->ProcessUploads();
+  EXPECT_EQ(device_->deleted, std::vector<uint32_t>{aName});
+  EXPECT_EQ(a->glName, 0u);
+  EXPECT_NE(b->glName, 0u);  // still held
+  EXPECT_EQ(manager_->GetLiveTextureCount(), 1);
+  manager_->ProcessUploads();
+  EXPECT_EQ(device_->deleted.size(), 1u);  // once only
+
+  // The same record comes back with its size; the image is read and uploaded again.
+  EXPECT_EQ(Request(L"PD_A", &again), a);
+  EXPECT_EQ(a->refCount, 1);
+  EXPECT_EQ(a->width, 4);
+  EXPECT_EQ(a->glName, 0u);
+  manager_->ProcessUploads();
+  ASSERT_EQ(device_->uploads.size(), 3u);
+  EXPECT_EQ(device_->uploads[2].name, L"PD_A");
+  EXPECT_TRUE(device_->uploads[2].hadPixels);
+  EXPECT_NE(a->glName, 0u);
+  EXPECT_EQ(again.calls, 1);
+  EXPECT_EQ(receiver.calls, 1);
+}
