@@ -112,6 +112,10 @@ void GameState::SpawnBlock(bool falling, int32_t col, int32_t row, bool fadeIn) 
   } else {
     sprite = spritePool.front();
     spritePool.erase(spritePool.begin());
+    // Whatever the destroyed block showed ends here: the new block starts still, on frame 0.
+    sprite->Stop();
+    sprite->SetFrame(0);
+    sprite->ClearEffects();
     sprite->SetVisible(true);
     // A block destroyed while it faded in must not come back half transparent.
     sprite->SetAlpha(1.0f);

@@ -88,6 +88,27 @@ TEST_F(GameStateGridTest, DestroyedSpritesAreReusedInOrderWithTheirCrackReset) {
   EXPECT_TRUE(game_->GetSpritePool().empty());
 }
 
+// A pooled sprite keeps nothing of the block it showed: an activator's flash does not go on
+// playing on the plain block that reuses it.
+TEST_F(GameStateGridTest, AReusedSpriteStartsStill) {
+  Ostrel::AnimationSprite* flashing = Place(2, 3, ACTIVATOR_BLUE);
+  flashing->Play(Ostrel::AnimationSprite::kLoop);
+  clock_.Advance(100);
+  flashing->Update(100.0);
+  game_->DestroyBlock(CellAt(2, 3), false, false);
+  EXPECT_FALSE(flashing->IsPlaying());
+  EXPECT_EQ(flashing->GetFrame(), 0);
+
+  game_->SpawnBlock(false, 8, 3, false);
+  ASSERT_EQ(CellAt(8, 3).sprite, flashing);
+  EXPECT_EQ(CellAt(8, 3).type, STANDARD);
+  EXPECT_FALSE(flashing->IsPlaying());
+  EXPECT_EQ(flashing->GetFrame(), 0);
+  EXPECT_EQ(flashing->GetEffectCount(), 0u);
+  Frames(20);
+  EXPECT_EQ(flashing->GetFrame(), 0);
+}
+
 TEST_F(GameStateGridTest, ReincarnationBlockGoesToThePlayersColumnAndKeepsOthersOut) {
   MovePlayer(6, 3);
   game_->RequestReincarnation(3);
