@@ -67,6 +67,7 @@ void GameState::ResetPlayState() {
   blockSerial = 0;
   reincarnationPending = reincarnationActive = 0;
   reincarnationRow = 0;
+  reincarnationCol_ = -1;
   phase = GamePhase::Playing;
   pauseItem = -1;
 }

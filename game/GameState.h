@@ -131,6 +131,8 @@ class GameState : public Ostrel::StateBase {
   void StopSprite(Ostrel::AnimationSprite* sprite);
   void RestartAnimation(Ostrel::AnimationSprite* sprite);
   int32_t PlayerColumn() const;  // trunc((player x + 16 + 640) / 64), the spawn rule's column
+  // The column nearest the player's whose cell in `row` is free, or -1.
+  int32_t ReincarnationColumn(int32_t row) const;
   void FailLevelLoad(const std::wstring& name);
 
   // Held through a pointer so that this header needs only its declaration; made with the screen.
@@ -166,6 +168,9 @@ class GameState : public Ostrel::StateBase {
   // The last second the timer showed, to sound each second once. Every level start sets it to
   // the level's own first second (at most 60), so one level's end does not bear on the next.
   int32_t lastShownSecond_ = 0;
+  // The column the reincarnation block came down in: no other block spawns there while it is in
+  // the field.
+  int32_t reincarnationCol_ = -1;
   // The frame time the current update runs with (0 while paused): the grid's gravity acts only
   // while time passes.
   double frameMs_ = 0.0;

@@ -68,6 +68,16 @@ int32_t GameState::PlayerColumn() const {
   return col < 0 ? 0 : col >= kGridColumns ? kGridColumns - 1 : col;
 }
 
+int32_t GameState::ReincarnationColumn(int32_t row) const {
+  const int32_t playerCol = PlayerColumn();
+  for (int32_t d = 0; d < kGridColumns; ++d) {
+    for (int32_t col : {playerCol - d, playerCol + d}) {
+      if (IsInGrid(col, row) && !CellAt(col, row).sprite) return col;
+    }
+  }
+  return -1;
+}
+
 void GameState::SpawnBlock(bool falling, int32_t col, int32_t row, bool fadeIn) {
   const bool reincarnation = reincarnationPending && falling;
   if (col == -1) {
@@ -86,16 +96,22 @@ void GameState::SpawnBlock(bool falling, int32_t col, int32_t row, bool fadeIn) 
   if (type == EMPTY) type = STANDARD;
 
   if (reincarnation) {
+    // It never takes a cell that holds something (a ceiling tile, the top block of a full
+    // column): the nearest column with room is used, and with no room at all it waits for the
+    // next spawn.
+    const int32_t free = ReincarnationColumn(row);
+    if (free < 0) return;
     reincarnationPending = 0;
     type = REINCARNATION;
     reincarnationActive = 1;
-    col = PlayerColumn();
+    col = free;
+    reincarnationCol_ = col;
     SoundBank::GetInstance()->Play(SOUND_REIN, false);
   }
   if (!fadeIn && type != REINCARNATION) {
     if (CellAt(col, 12).sprite || CellAt(col, 13).sprite) return;
   }
-  if (reincarnationActive && type != REINCARNATION && col == PlayerColumn()) return;
+  if (reincarnationActive && type != REINCARNATION && col == reincarnationCol_) return;
 
   const Ostrel::SpriteDef def = blockFactory->GetBlockSprite(type);
   Ostrel::AnimationSprite* sprite = nullptr;
