@@ -130,6 +130,8 @@ class GameState : public Ostrel::StateBase {
   void AwardPoints(int32_t points, Ostrel::Vector3 at);
   void StopSprite(Ostrel::AnimationSprite* sprite);
   void RestartAnimation(Ostrel::AnimationSprite* sprite);
+  // A block or pickup sliding sideways stops at the wall or the solid block it reaches.
+  void StopAtWallOrBlock(GridCell& cell);
   int32_t PlayerColumn() const;  // trunc((player x + 16 + 640) / 64), the spawn rule's column
   // The column nearest the player's whose cell in `row` is free, or -1.
   int32_t ReincarnationColumn(int32_t row) const;

@@ -1,5 +1,6 @@
 // The block grid's rules: spawning, the update pass, landing, pushing and the furnaces.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -289,8 +290,12 @@ void GameState::UpdateGrid() {
             }
           } else {
             landOnTarget();
+            // Sliding into the target: stopped against its side, in its own cell.
             if (cell->sprite && s->velocityX < 0.0f) {
-              s->SetPosition({target.sprite->x + 64.0f, s->y, kBlockZ});
+              s->SetPosition({target.sprite->x + target.sprite->GetWidth(), s->y, kBlockZ});
+              s->velocityX = 0.0f;
+            } else if (cell->sprite && s->velocityX > 0.0f) {
+              s->SetPosition({std::max(target.sprite->x - s->GetWidth(), CellX(cell->col)), s->y, kBlockZ});
               s->velocityX = 0.0f;
             }
           }
@@ -330,17 +335,7 @@ void GameState::UpdateGrid() {
           if (falls) s->velocityY = kDropSpeed;
         }
       }
-      if (s->velocityX != 0.0f) {
-        // Each wall stops the block that has reached it; a block in column 19 still moving left
-        // (a pickup tossed out of it) goes on.
-        if (cell->col == 0 && s->x + 640.0f <= 0.0f) {
-          s->SetPosition({-640.0f, s->y, kBlockZ});
-          s->velocityX = 0.0f;
-        } else if (cell->col == kGridColumns - 1 && s->x >= 576.0f) {
-          s->SetPosition({576.0f, s->y, kBlockZ});
-          s->velocityX = 0.0f;
-        }
-      }
+      if (s->velocityX != 0.0f) StopAtWallOrBlock(*cell);
       if (cell->Has(CELL_BOUNCING)) {
         if (cell->row == 0 && phase == GamePhase::Playing && s->y <= -448.0f) {
           s->SetPosition({s->x, -448.0f, kBlockZ});
@@ -350,6 +345,31 @@ void GameState::UpdateGrid() {
         if (cell->sprite && cell->Has(CELL_BOUNCING) && frameMs_ > 0.0) s->velocityY -= kGravity;
       }
     }
+  }
+}
+
+void GameState::StopAtWallOrBlock(GridCell& cell) {
+  // Only what moves towards a wall or a block is stopped, flush against it: a pickup (inset in
+  // its cell, 32 wide) tossed away from a wall goes on.
+  Ostrel::AnimationSprite* s = cell.sprite;
+  const float width = s->GetWidth();
+  // Never back out of its own cell (the helmet is wider than the room a cell leaves it).
+  auto stopAt = [&](float x) {
+    s->SetPosition({std::max(x, CellX(cell.col)), s->y, kBlockZ});
+    s->velocityX = 0.0f;
+  };
+  if (s->velocityX < 0.0f) {
+    if (cell.col == 0 && s->x + 640.0f <= 0.0f) return stopAt(-640.0f);
+    const GridCell& left = CellAt(cell.col - 1, cell.row);
+    if (cell.col > 0 && left.sprite && left.Has(CELL_SOLID) &&
+        s->x <= left.sprite->x + left.sprite->GetWidth())
+      return stopAt(left.sprite->x + left.sprite->GetWidth());
+  } else {
+    if (cell.col == kGridColumns - 1 && s->x + width >= 640.0f) return stopAt(640.0f - width);
+    const GridCell& right = CellAt(cell.col + 1, cell.row);
+    if (cell.col < kGridColumns - 1 && right.sprite && right.Has(CELL_SOLID) &&
+        s->x + width >= right.sprite->x)
+      return stopAt(right.sprite->x - width);
   }
 }
 
