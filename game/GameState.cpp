@@ -89,11 +89,7 @@ void GameState::Enter() {
   levelLoader = std::make_unique<LevelLoader>();
   LoadLevel();
 
-  Ostrel::Camera* camera = scene_->GetCamera();
-  if (!camera->IsGliding()) {
-    camera->MoveTo(0.0f, 32.0f, 1.25f, false);
-    camera->LookAt(0.0f, 32.0f, -1.0f, false);
-  }
+  ResetCamera();
   Platform::ShowCursor(false);
 
   CreateHud();
@@ -452,11 +448,7 @@ void GameState::RestartLevel() {
   player->Reset();
   ResetPlayState();
 
-  Ostrel::Camera* camera = scene_->GetCamera();
-  if (!camera->IsGliding()) {
-    camera->MoveTo(0.0f, 32.0f, 1.25f, false);
-    camera->LookAt(0.0f, 32.0f, -1.0f, false);
-  }
+  ResetCamera();
   ShowScaffoldCount(0);
   RefreshHud(0.0);
   if (auto* notice = Notice("notif_level")) notice->SetText(LevelTitle(64));
@@ -468,6 +460,15 @@ void GameState::RestartLevel() {
   if (LoadLevel()) ShowTimeText();
   Ostrel::SoundManager::GetInstance()->PlayMusic(L"data/theme.ogg");
   SetSuspended(false);
+}
+
+void GameState::ResetCamera() {
+  // A close-up glide of the last win may still run: it ends here, or the next level would be
+  // played in close-up.
+  Ostrel::Camera* camera = scene_->GetCamera();
+  camera->EndGlides();
+  camera->MoveTo(0.0f, 32.0f, 1.25f, false);
+  camera->LookAt(0.0f, 32.0f, -1.0f, false);
 }
 
 void GameState::RequestReincarnation(int32_t row) {

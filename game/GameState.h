@@ -108,6 +108,8 @@ class GameState : public Ostrel::StateBase {
   friend class GameStateTestAccess;
 
   void ResetPlayState();
+  // The view of the whole field, seen from (0, 32, 1.25).
+  void ResetCamera();
   void BuildNotices();
   void BuildPauseMenu();
   void PauseInput(Ostrel::InputManager* input);

@@ -151,6 +151,44 @@ TEST_F(GameStateOutcomeTest, AWinStopsTheGridOpensTheTrapdoorsAndSmiles) {
   EXPECT_LT(block->y, -448.0f - 64.0f);
 }
 
+// The close-up glide of a win (500 ms) may still run when "fire" goes on to the next level, or
+// when the screen is left and entered again: either way the next level starts in the full view.
+TEST_F(GameStateOutcomeTest, TheNextLevelStartsInTheFullViewWhileTheCloseUpGlides) {
+  WriteLevel(15, "TIME 100\n");
+  WriteLevel(16, "TIME 100\n");
+  enum class Then { Fire, LeaveAndEnter };
+  for (Then then : {Then::Fire, Then::LeaveAndEnter}) {
+    SCOPED_TRACE(then == Then::Fire ? "fire" : "leave and enter");
+    Enter(15);
+    Play();
+    GameStateTestAccess::SetTimeLeft(*game_, 5000.0);
+    game_->OnLevelWon();
+    Ostrel::Camera* camera = game_->GetScene()->GetCamera();
+    ASSERT_TRUE(camera->IsGliding());
+    Frames(14);
+    ASSERT_DOUBLE_EQ(game_->GetTimeLeft(), 0.0);
+    if (then == Then::Fire) {
+      Tap(kFire);
+      ASSERT_EQ(g_CurrentLevel, 16);
+    } else {
+      game_->Leave();
+      game_->Enter();
+    }
+    EXPECT_FALSE(camera->IsGliding());
+    clock_.Advance(600);
+    camera->Update();
+    EXPECT_FLOAT_EQ(camera->eye.x, 0.0f);
+    EXPECT_FLOAT_EQ(camera->eye.y, 32.0f);
+    EXPECT_FLOAT_EQ(camera->eye.z, 1.25f);
+    EXPECT_FLOAT_EQ(camera->eyeGoal.z, 1.25f);
+    EXPECT_FLOAT_EQ(camera->target.x, 0.0f);
+    EXPECT_FLOAT_EQ(camera->target.y, 32.0f);
+    EXPECT_FLOAT_EQ(camera->target.z, -1.0f);
+    game_->Leave();
+    entered_ = false;
+  }
+}
+
 // A win counts once: a second call, a call after the loss, after a restart or after Leave
 // changes nothing (no points, no second display, no win sound or score loop again).
 TEST_F(GameStateOutcomeTest, AWinCallbackOutOfPlayDoesNothing) {
