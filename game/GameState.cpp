@@ -74,6 +74,7 @@ void GameState::ResetPlayState() {
 
 void GameState::Enter() {
   left_ = false;
+  handedOver_ = false;
   SoundBank::GetInstance()->ReleaseAll();
   ResetPlayState();
   frameMs_ = 0.0;
@@ -234,7 +235,9 @@ void GameState::Draw(double ms) {
 }
 
 void GameState::HandleInput(Ostrel::InputManager* input) {
-  if (!input || !levelLoaded_) return;
+  // Once the screen has handed over, the next screen's Enter runs on the worker while this one
+  // still gets the frames: nothing more may act, above all not on the carried score.
+  if (!input || !levelLoaded_ || handedOver_) return;
   switch (phase) {
     case GamePhase::Playing: {
       if (input->IsKeyPressed("back")) {
@@ -283,10 +286,10 @@ void GameState::HandleInput(Ostrel::InputManager* input) {
     case GamePhase::Won:
       if (Pressed(input, "fire", "joy_fire") && timeLeft == 0.0) {
         SoundBank::GetInstance()->Stop(SOUND_SCORE);
-        g_CarriedScore = shownScore;
         if (g_CurrentLevel >= kLastLevel) {
-          HandOverToMenus(L"game_complete");
+          HandOverToMenus(L"game_complete", shownScore);
         } else {
+          g_CarriedScore = shownScore;
           UnlockLevel(g_CurrentLevel + 1);
           ++g_CurrentLevel;
           RestartLevel();
@@ -295,9 +298,8 @@ void GameState::HandleInput(Ostrel::InputManager* input) {
       }
       break;
     case GamePhase::GameOver:
-      if (Pressed(input, "fire", "joy_fire") && !GetPendingEvent()) {
-        g_CarriedScore = shownScore;
-        HandOverToMenus(QualifiesForHighscore(g_CarriedScore) ? L"highscore" : L"selectlevel");
+      if (Pressed(input, "fire", "joy_fire")) {
+        HandOverToMenus(QualifiesForHighscore(shownScore) ? L"highscore" : L"selectlevel", shownScore);
         Ostrel::SoundManager::GetInstance()->PlayMusic(L"data/menus.ogg");
       }
       break;
@@ -313,7 +315,7 @@ void GameState::LeaveTo(const std::wstring& screen) {
   SetPendingEvent(std::move(event));
 }
 
-void GameState::HandOverToMenus(const std::wstring& wanted) {
+void GameState::HandOverToMenus(const std::wstring& wanted, int32_t score) {
   // A screen this build does not have hands over to the level selection instead, so the
   // player is never left without a screen.
   std::wstring screen = wanted;
@@ -326,7 +328,9 @@ void GameState::HandOverToMenus(const std::wstring& wanted) {
   // The high-score screen takes the score (and clears it when it is entered); the closing screen
   // passes it on to the high-score screen. The level selection records nothing, and the next game
   // must not start with it.
-  if (screen != L"highscore" && screen != L"game_complete") g_CarriedScore = 0;
+  // Written once, before the switch is asked for.
+  g_CarriedScore = screen == L"highscore" || screen == L"game_complete" ? score : 0;
+  handedOver_ = true;
   LeaveTo(screen);
 }
 
@@ -415,7 +419,7 @@ void GameState::PauseInput(Ostrel::InputManager* input) {
       StopLoopSounds();
       break;
     case 2:
-      HandOverToMenus(QualifiesForHighscore(g_CarriedScore) ? L"highscore" : L"selectlevel");
+      HandOverToMenus(QualifiesForHighscore(g_CarriedScore) ? L"highscore" : L"selectlevel", g_CarriedScore);
       StopLoopSounds();
       Ostrel::SoundManager::GetInstance()->PlayMusic(L"data/menus.ogg");
       break;

@@ -115,10 +115,10 @@ class GameState : public Ostrel::StateBase {
   void PauseInput(Ostrel::InputManager* input);
   void LeaveTo(const std::wstring& screen);
   // The game ends and the screen hands over to the menus: to "highscore" and "game_complete" the
-  // carried score goes along; to any other screen it is cleared, so that the next game starts
-  // at 0. A screen that
-  // is not registered is replaced by "selectlevel" (when that one is).
-  void HandOverToMenus(const std::wstring& screen);
+  // score goes along as the carried score; to any other screen it is cleared, so that the next
+  // game starts at 0. A screen that is not registered is replaced by "selectlevel" (when that one
+  // is). The screen takes no more input until it is entered again.
+  void HandOverToMenus(const std::wstring& screen, int32_t score);
   // The sounds that belong to play again after a pause.
   void ResumeLoopSounds();
   void ShowTimeText();
@@ -181,6 +181,8 @@ class GameState : public Ostrel::StateBase {
   bool levelLoaded_ = false;
   // Between Leave and the next Enter: no outcome of the old level may act.
   bool left_ = false;
+  // The screen has asked for the next one; main thread only.
+  bool handedOver_ = false;
 };
 
 // Every furnace tile restarts its animation.
