@@ -482,7 +482,8 @@ void GameState::RequestReincarnation(int32_t row) {
 
 void GameState::ResumeLoopSounds() {
   if (phase != GamePhase::Playing) return;
-  if (player && player->HasStarPower()) PlayLoopSound(SOUND_STARPOWER);
+  // A crushed player's star power stays silent until it ends with the respawn.
+  if (player && player->HasStarPower() && player->HasFlag(Player::kActive)) PlayLoopSound(SOUND_STARPOWER);
   // The fast clock runs from 0:30 down to 0:11, in a level that started above 0:30.
   const int32_t s = static_cast<int32_t>(timeLeft / 1000.0);
   if (s > 10 && s <= 30 && static_cast<int32_t>(levelTime / 1000.0) > 30) PlayLoopSound(SOUND_FASTCLOCK);

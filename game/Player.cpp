@@ -282,6 +282,9 @@ void Player::Crush() {
     AnimateFurnaces();
   }
   PlaySound(SOUND_PLAYER_CRUSHED, false);
+  // Nothing walks or shines above the field while the player waits to come back.
+  StopSound(SOUND_PLAYER_WALK);
+  StopSound(SOUND_STARPOWER);
   StopEmitter("star");
   StopEmitter("kick");
   StopEmitter("scaffold");
