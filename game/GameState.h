@@ -132,6 +132,14 @@ class GameState : public Ostrel::StateBase {
   void AwardPoints(int32_t points, Ostrel::Vector3 at);
   void StopSprite(Ostrel::AnimationSprite* sprite);
   void RestartAnimation(Ostrel::AnimationSprite* sprite);
+  // Steps of the update pass, in its order, for a cell holding a sprite. The first two return
+  // false when the cell's content is gone or the pass is done with it; the move returns the cell
+  // the content is recorded in afterwards, or null.
+  bool TouchProjectilesAndPlayer(GridCell& cell);
+  bool ApplyTimedRules(GridCell& cell, double now);
+  void SearchChain(GridCell& cell);
+  GridCell* FollowSpriteIntoCell(GridCell& cell);
+  void RestFallOrStop(GridCell& cell);
   // A block or pickup sliding sideways stops at the wall or the solid block it reaches.
   void StopAtWallOrBlock(GridCell& cell);
   int32_t PlayerColumn() const;  // trunc((player x + 16 + 640) / 64), the spawn rule's column
