@@ -10,6 +10,7 @@
 #include "engine/state/StateBase.h"
 #include "game/BlockEffects.h"
 #include "game/GameGlobals.h"
+#include "game/GameHooks.h"
 #include "game/GamePhase.h"
 #include "game/PickupFactory.h"
 #include "game/ProjectileManager.h"
@@ -32,7 +33,7 @@ struct GridCell;
 // objects that live only during play.
 //
 // Enter and Leave run on the state manager's worker; everything else on the main thread.
-class GameState : public Ostrel::StateBase {
+class GameState : public Ostrel::StateBase, public GameHooks {
  public:
   GameState();
   ~GameState() override;
@@ -45,16 +46,16 @@ class GameState : public Ostrel::StateBase {
 
   // Block grid (the update pass runs once per Update, in every phase).
   // col -1: a random spawn column; row -1: the top row.
-  void SpawnBlock(bool falling, int32_t col, int32_t row, bool fadeIn);
+  void SpawnBlock(bool falling, int32_t col, int32_t row, bool fadeIn) override;
   void UpdateGrid();
   void LandBlock(GridCell& cell);
   // dir 0 left, 1 right, 2 down (goal plungers only).
-  void PushBlock(GridCell& cell, int32_t dir);
+  void PushBlock(GridCell& cell, int32_t dir) override;
 
   // Destruction, activators and chains.
   // True when the block was destroyed.
-  bool CrackBlock(GridCell& cell, int32_t amount);
-  void DestroyBlock(GridCell& cell, bool dropPickup, bool toss);
+  bool CrackBlock(GridCell& cell, int32_t amount) override;
+  void DestroyBlock(GridCell& cell, bool dropPickup, bool toss) override;
   void RemoveActivatedBlock(GridCell& cell);
   void TriggerActivator(GridCell& cell);
   void CollectChain(std::vector<GridCell*>& chain, GridCell& from, int32_t type);
@@ -72,7 +73,7 @@ class GameState : public Ostrel::StateBase {
   // HUD and level timer.
   void CreateHud();
   void RefreshHud(double ms);
-  void ShowScaffoldCount(int32_t count);
+  void ShowScaffoldCount(int32_t count) override;
   void UpdateTimer(double ms);
 
   // Pause menu and restart.
@@ -82,15 +83,15 @@ class GameState : public Ostrel::StateBase {
 
   // The player was crushed in grid row `row`: the next falling spawn is the reincarnation block,
   // which comes to rest in that row.
-  void RequestReincarnation(int32_t row);
+  void RequestReincarnation(int32_t row) override;
 
   // Read access for the player, the projectiles, tests and the runner.
-  GamePhase GetPhase() const { return phase; }
+  GamePhase GetPhase() const override { return phase; }
   double GetTimeLeft() const { return timeLeft; }
   double GetLevelTime() const { return levelTime; }
   double GetIntroTimer() const { return introTimer; }
   Player* GetPlayer() const { return player.get(); }
-  BlockEffects& GetBlockEffects() { return blockEffects; }
+  BlockEffects& GetBlockEffects() override { return blockEffects; }
   PickupFactory& GetPickupFactory() { return pickupFactory; }
   ProjectileManager& GetProjectiles() { return projectiles; }
   BlockFactory& GetBlockFactory() { return *blockFactory; }
@@ -193,8 +194,6 @@ class GameState : public Ostrel::StateBase {
   bool handedOver_ = false;
 };
 
-// Every furnace tile restarts its animation.
-void AnimateFurnaces();
 // Marks every cell of a type as activated (it vanishes 1200 ms later).
 void ActivateCellsOfType(int32_t type);
 // True when no cell of the list holds the same sprite.
