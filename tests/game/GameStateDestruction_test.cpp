@@ -291,6 +291,26 @@ TEST_F(GameStateDestructionTest, ChainMultiplies1200MsLater) {
   EXPECT_EQ(Score(), 3 * 32);
 }
 
+// A multiplying block stops the bounce of an ordinary block above it: bouncing cleared, at rest
+// on its row; the new block goes in the free cell above that.
+TEST_F(GameStateDestructionTest, MultiplyingStopsTheBounceOfTheBlockAbove) {
+  TileFloor();
+  Place(4, 1, BLUE, CELL_SOLID | CELL_PUSHABLE | CELL_MOVABLE | CELL_CHAINED | CELL_CHAIN_VISITED);
+  Ostrel::AnimationSprite* bouncing =
+      Place(4, 2, STANDARD, CELL_SOLID | CELL_PUSHABLE | CELL_MOVABLE | CELL_BOUNCY | CELL_BOUNCING);
+  bouncing->y += 20.0f;
+  bouncing->velocityY = 0.1f;
+  game_->MultiplyBlock(CellAt(4, 1));
+  const GridCell& above = CellAt(4, 2);
+  EXPECT_EQ(above.sprite, bouncing);
+  EXPECT_FALSE(above.Has(CELL_BOUNCING));
+  EXPECT_FLOAT_EQ(bouncing->velocityY, 0.0f);
+  EXPECT_FLOAT_EQ(bouncing->y, CellFloorY(2));
+  EXPECT_NE(CellAt(4, 3).sprite, nullptr);
+  EXPECT_NE(CellAt(4, 1).sprite, nullptr);
+  EXPECT_EQ(CellAt(4, 1).type, STANDARD);
+}
+
 TEST_F(GameStateDestructionTest, ChainedBlockInAFullColumnVanishesWithoutPoints) {
   Place(2, 12, STANDARD);
   Place(2, 5, BLUE, CELL_SOLID | CELL_PUSHABLE | CELL_MOVABLE | CELL_CHAINED | CELL_CHAIN_VISITED);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/AnimationSprite.h"
+#include "game/BlockFactory.h"
 #include "game/GameStateFixture.h"
 
 using Testing::CellFloorY;
@@ -107,6 +108,41 @@ TEST_F(GameStateGridTest, AReusedSpriteStartsStill) {
   EXPECT_EQ(flashing->GetEffectCount(), 0u);
   Frames(20);
   EXPECT_EQ(flashing->GetFrame(), 0);
+}
+
+// The crack is tinted by the block's colour; other types keep the tint the sprite had.
+TEST_F(GameStateGridTest, TheCrackIsTintedByTheBlocksColour) {
+  struct Case {
+    const wchar_t* weight;  // the level's only weight: the type spawned
+    int32_t type;
+    Ostrel::Color tint;
+  };
+  const Ostrel::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+  const Ostrel::Color blue{0.0f, 0.0f, 1.0f, 1.0f};
+  const Ostrel::Color red{1.0f, 0.0f, 0.0f, 1.0f};
+  const Ostrel::Color green{0.0f, 128.0f / 255.0f, 0.0f, 1.0f};
+  // One sprite, pooled and reused for each type in turn: a plain type keeps the last tint.
+  const Case cases[] = {
+      {L"SCAFFOLD", SCAFFOLD, white}, {L"BLUE", BLUE, blue}, {L"ACTIVATOR_BLUE", ACTIVATOR_BLUE, blue},
+      {L"STAR", STAR, blue},          {L"RED", RED, red},    {L"ACTIVATOR_RED", ACTIVATOR_RED, red},
+      {L"FART", FART, green},         {L"KICK", KICK, green}};
+  game_->SpawnBlock(false, 4, 4, false);
+  Ostrel::AnimationSprite* sprite = CellAt(4, 4).sprite;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    game_->DestroyBlock(CellAt(4, 4), false, false);
+    EmptyCell(CellAt(4, 4));  // no pickup left behind
+    game_->GetBlockFactory().SetWeights({{c.weight, 100}});
+    game_->SpawnBlock(false, 4, 4, false);
+    ASSERT_EQ(CellAt(4, 4).sprite, sprite);
+    ASSERT_EQ(CellAt(4, 4).type, c.type);
+    auto* crack = dynamic_cast<Ostrel::AnimationSprite*>(sprite->FindChild("crack"));
+    ASSERT_NE(crack, nullptr);
+    const Ostrel::Color tint = crack->GetColor(0);
+    EXPECT_FLOAT_EQ(tint.r, c.tint.r);
+    EXPECT_FLOAT_EQ(tint.g, c.tint.g);
+    EXPECT_FLOAT_EQ(tint.b, c.tint.b);
+  }
 }
 
 TEST_F(GameStateGridTest, ReincarnationBlockGoesToThePlayersColumnAndKeepsOthersOut) {

@@ -15,6 +15,8 @@
 
 namespace {
 
+using Testing::CellFloorY;
+using Testing::CellLeftX;
 using Testing::kFire;
 
 class GameStateOutcomeTest : public Testing::GameStateScreenFixture {
@@ -184,6 +186,40 @@ TEST_F(GameStateOutcomeTest, TheNextLevelStartsInTheFullViewWhileTheCloseUpGlide
     EXPECT_FLOAT_EQ(camera->target.x, 0.0f);
     EXPECT_FLOAT_EQ(camera->target.y, 32.0f);
     EXPECT_FLOAT_EQ(camera->target.z, -1.0f);
+    game_->Leave();
+    entered_ = false;
+  }
+}
+
+// The close-up turns towards the player's part of the field: by column -128, 0 or 128, by row
+// 64 or -64, a quarter closer.
+TEST_F(GameStateOutcomeTest, TheCloseUpLooksAtThePlayersPartOfTheField) {
+  struct Case {
+    int col, row;
+    float x, y;
+  };
+  const Case cases[] = {{0, 1, -128.0f, -64.0f}, {8, 7, -128.0f, -64.0f}, {9, 8, 0.0f, 64.0f},
+                        {10, 14, 0.0f, 64.0f},   {11, 3, 128.0f, -64.0f}, {19, 12, 128.0f, 64.0f}};
+  WriteLevel(15, "TIME 100\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.col << "," << c.row);
+    Enter(15);
+    Play();
+    MovePlayer(c.col, c.row);
+    game_->GetPlayer()->SetPosition({CellLeftX(c.col) + 32.0f, CellFloorY(c.row), 6.0f});
+    game_->OnLevelWon();
+    Ostrel::Camera* camera = game_->GetScene()->GetCamera();
+    EXPECT_TRUE(camera->IsGliding());
+    EXPECT_FLOAT_EQ(camera->eyeGoal.x, c.x);
+    EXPECT_FLOAT_EQ(camera->eyeGoal.y, c.y);
+    EXPECT_FLOAT_EQ(camera->eyeGoal.z, 1.0f);
+    EXPECT_FLOAT_EQ(camera->targetGoal.x, c.x);
+    EXPECT_FLOAT_EQ(camera->targetGoal.y, c.y);
+    EXPECT_FLOAT_EQ(camera->targetGoal.z, -1.0f);
+    clock_.Advance(500);
+    camera->Update();
+    EXPECT_FLOAT_EQ(camera->eye.x, c.x);
+    EXPECT_FLOAT_EQ(camera->eye.z, 1.0f);
     game_->Leave();
     entered_ = false;
   }

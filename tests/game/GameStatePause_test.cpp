@@ -6,8 +6,11 @@
 #include <string>
 
 #include "engine/audio/SoundManager.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/ui/ImageComponent.h"
 #include "game/GameStateScreenFixture.h"
+#include "game/ProjectileManager.h"
 #include "game/SoundId.h"
 #include "support/AudioFixtures.h"
 
@@ -102,6 +105,43 @@ TEST_F(GameStatePauseTest, ResumeRestartAndQuit) {
     game_->Leave();
     entered_ = false;
   }
+}
+
+// Resuming clears the dimming: the fade quad goes back to alpha 0.
+TEST_F(GameStatePauseTest, ResumingClearsTheFade) {
+  EnterAndPause();
+  auto* fade = dynamic_cast<Ostrel::ImageComponent*>(game_->GetUI()->FindComponent("fade"));
+  ASSERT_NE(fade, nullptr);
+  EXPECT_FLOAT_EQ(fade->GetColor(0).a, 0.5f);
+  Tap(kBack);
+  ASSERT_EQ(game_->GetPhase(), GamePhase::Playing);
+  clock_.Advance(200);
+  Frame();
+  for (int corner = 0; corner < 4; ++corner) EXPECT_FLOAT_EQ(fade->GetColor(corner).a, 0.0f) << corner;
+}
+
+// The restart starts the projectiles afresh (none of the old level flies on, the sprites are
+// there for the new one) and puts the camera back on the whole field.
+TEST_F(GameStatePauseTest, TheRestartReloadsTheProjectilesAndResetsTheCamera) {
+  EnterAndPause();
+  ProjectileManager& projectiles = game_->GetProjectiles();
+  projectiles.Spawn(0, {0.0f, 0.0f, 6.0f}, false);
+  ASSERT_EQ(projectiles.GetActiveCount(), 1u);
+  Ostrel::Camera* camera = game_->GetScene()->GetCamera();
+  camera->MoveTo(100.0f, -50.0f, 3.0f, false);
+  camera->LookAt(100.0f, -50.0f, -3.0f, false);
+  ClickPauseItem("pauserestart");
+  EXPECT_EQ(projectiles.GetActiveCount(), 0u);
+  EXPECT_TRUE(projectiles.IsLoaded());
+  EXPECT_EQ(projectiles.GetGame(), game_.get());
+  projectiles.Spawn(0, {0.0f, 0.0f, 6.0f}, false);
+  EXPECT_EQ(projectiles.GetActiveCount(), 1u);
+  EXPECT_FLOAT_EQ(camera->eye.x, 0.0f);
+  EXPECT_FLOAT_EQ(camera->eye.y, 32.0f);
+  EXPECT_FLOAT_EQ(camera->eye.z, 1.25f);
+  EXPECT_FLOAT_EQ(camera->target.x, 0.0f);
+  EXPECT_FLOAT_EQ(camera->target.y, 32.0f);
+  EXPECT_FLOAT_EQ(camera->target.z, -1.0f);
 }
 
 // The game's loops stop when the menu opens; resuming brings back those that belong to the
