@@ -327,8 +327,7 @@ void GameState::HandOverToMenus(const std::wstring& wanted, int32_t score) {
   }
   // The high-score screen takes the score (and clears it when it is entered); the closing screen
   // passes it on to the high-score screen. The level selection records nothing, and the next game
-  // must not start with it.
-  // Written once, before the switch is asked for.
+  // must not start with it. Written once, before the switch is asked for.
   g_CarriedScore = screen == L"highscore" || screen == L"game_complete" ? score : 0;
   handedOver_ = true;
   LeaveTo(screen);
