@@ -372,9 +372,7 @@ TEST_F(GameStateScreenTest, HeldActionsReachThePlayer) {
   Release(kCtrl);
   Frames(40);
 
-  GameStateTestAccess::SetPhase(*game_, GamePhase::Playing);
-  Tile(10, 0);
-  MovePlayer(10, 1);
+  MovePlayer(10, 1);  // on the trapdoor under the broken block
   Frames(2);
   ASSERT_TRUE(player->HasFlag(Player::kOnGround));
   Press(kUp);
