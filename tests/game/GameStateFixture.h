@@ -14,6 +14,7 @@
 
 #include "engine/render/AnimationSprite.h"
 #include "engine/render/SceneManager.h"
+#include "engine/render/ScrollingSprite.h"
 #include "engine/util/Random.h"
 #include "game/BlockGrid.h"
 #include "game/GameGlobals.h"
@@ -41,6 +42,11 @@ class GameStateTestAccess {
     game.reincarnationRow = row;
   }
   static void SetLastShownSecond(GameState& game, int32_t second) { game.lastShownSecond_ = second; }
+  static Ostrel::ScrollingSprite* Parallax(GameState& game, int layer) {
+    return layer == 1 ? game.parallax1.get() : game.parallax2.get();
+  }
+  static double GetFurnaceTimer(const GameState& game) { return game.furnaceTimer; }
+  static void SetFurnaceTimer(GameState& game, double ms) { game.furnaceTimer = ms; }
   // One pass of the grid as Update runs it: the sprites move by dt, then the rules.
   static void GridFrame(GameState& game, double ms) {
     game.frameMs_ = ms;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/render/AnimationSprite.h"
 #include "engine/render/TextureSprite.h"
@@ -166,6 +167,66 @@ TEST_F(GameStateHudTest, TheCountdownWarnsOncePerSecond) {
     game_->Leave();
     entered_ = false;
   }
+}
+
+// The fast clock stops as the count reaches 0:10, while the level still runs.
+TEST_F(GameStateHudTest, TheFastClockStopsAtTenSeconds) {
+  WriteLevel(13, "TIME 35\n");
+  Enter(13);
+  RecordSounds();
+  GameStateTestAccess::SetPhase(*game_, GamePhase::Playing);
+  while (game_->GetTimeLeft() > 20000.0) GameStateScreenFixture::Frame();
+  EXPECT_EQ(LoopsSounding(SOUND_FASTCLOCK), 1);
+  while (game_->GetTimeLeft() >= 12000.0) GameStateScreenFixture::Frame();
+  EXPECT_EQ(TimeText(), L"0:11");
+  EXPECT_EQ(LoopsSounding(SOUND_FASTCLOCK), 1);
+  while (game_->GetTimeLeft() >= 11000.0) GameStateScreenFixture::Frame();
+  EXPECT_EQ(TimeText(), L"0:10");
+  EXPECT_EQ(LoopsSounding(SOUND_FASTCLOCK), 0);
+  EXPECT_EQ(CountSound("+" + std::to_string(SOUND_ALARM)), 1u);
+  EXPECT_EQ(game_->GetPhase(), GamePhase::Playing);
+}
+
+// During the time bonus the display counts down through 0:30 and 0:10 without a warning: no
+// hurry notice, no fast clock, no alarm.
+TEST_F(GameStateHudTest, TheTimeBonusCountsDownInSilence) {
+  WriteLevel(13, "TIME 100\n");
+  Enter(13);
+  RecordSounds();
+  GameStateTestAccess::SetPhase(*game_, GamePhase::Playing);
+  GameStateTestAccess::SetTimeLeft(*game_, 45500.0);
+  GameStateTestAccess::SetLastShownSecond(*game_, 46);
+  game_->OnLevelWon();
+  sounds_.clear();
+  game_->UpdateTimer(0.0);
+  auto* hurry = dynamic_cast<DobsLabelComponent*>(game_->GetUI()->FindComponent("notif_hurry"));
+  bool hurried = false;
+  std::vector<std::wstring> shown{TimeText()};
+  for (int i = 0; i < 200 && game_->GetTimeLeft() > 0.0; ++i) {
+    GameStateScreenFixture::Frame();
+    hurried = hurried || hurry->IsShowing();
+    if (shown.empty() || shown.back() != TimeText()) shown.push_back(TimeText());
+  }
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"0:45", L"0:35", L"0:25", L"0:15", L"0:05", L"0:00"}));
+  EXPECT_FALSE(hurried);
+  EXPECT_EQ(CountSound("+" + std::to_string(SOUND_FASTCLOCK) + "L"), 0u);
+  EXPECT_EQ(CountSound("+" + std::to_string(SOUND_ALARM)), 0u);
+  EXPECT_EQ(CountSound("-" + std::to_string(SOUND_SCORE)), 1u);  // the bonus loop ends at 0
+}
+
+// A player without a weapon (the new player of a restart) shows no weapon icon.
+TEST_F(GameStateHudTest, NoWeaponHidesTheWeaponIcon) {
+  WriteLevel(13, "TIME 100\n");
+  Enter(13);
+  Give(BOMB);
+  game_->RefreshHud(0.0);
+  Ostrel::SpriteBase* weapon = HudChild("weapon");
+  ASSERT_TRUE(weapon->IsVisible());
+  game_->RestartLevel();
+  ASSERT_EQ(game_->GetPlayer()->GetWeapon(), Player::kNoWeapon);
+  game_->RefreshHud(0.0);
+  EXPECT_FALSE(weapon->IsVisible());
+  EXPECT_EQ(HudText("ammo")->GetText(), L"00");
 }
 
 // A level whose time is 0 ends on the first update of play.

@@ -6,8 +6,11 @@
 #include <string>
 
 #include "engine/audio/SoundManager.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/ui/ImageComponent.h"
 #include "game/GameStateScreenFixture.h"
+#include "game/ProjectileManager.h"
 #include "game/SoundId.h"
 #include "support/AudioFixtures.h"
 
@@ -104,6 +107,43 @@ TEST_F(GameStatePauseTest, ResumeRestartAndQuit) {
   }
 }
 
+// Resuming clears the dimming: the fade quad goes back to alpha 0.
+TEST_F(GameStatePauseTest, ResumingClearsTheFade) {
+  EnterAndPause();
+  auto* fade = dynamic_cast<Ostrel::ImageComponent*>(game_->GetUI()->FindComponent("fade"));
+  ASSERT_NE(fade, nullptr);
+  EXPECT_FLOAT_EQ(fade->GetColor(0).a, 0.5f);
+  Tap(kBack);
+  ASSERT_EQ(game_->GetPhase(), GamePhase::Playing);
+  clock_.Advance(200);
+  Frame();
+  for (int corner = 0; corner < 4; ++corner) EXPECT_FLOAT_EQ(fade->GetColor(corner).a, 0.0f) << corner;
+}
+
+// The restart starts the projectiles afresh (none of the old level flies on, the sprites are
+// there for the new one) and puts the camera back on the whole field.
+TEST_F(GameStatePauseTest, TheRestartReloadsTheProjectilesAndResetsTheCamera) {
+  EnterAndPause();
+  ProjectileManager& projectiles = game_->GetProjectiles();
+  projectiles.Spawn(0, {0.0f, 0.0f, 6.0f}, false);
+  ASSERT_EQ(projectiles.GetActiveCount(), 1u);
+  Ostrel::Camera* camera = game_->GetScene()->GetCamera();
+  camera->MoveTo(100.0f, -50.0f, 3.0f, false);
+  camera->LookAt(100.0f, -50.0f, -3.0f, false);
+  ClickPauseItem("pauserestart");
+  EXPECT_EQ(projectiles.GetActiveCount(), 0u);
+  EXPECT_TRUE(projectiles.IsLoaded());
+  EXPECT_EQ(projectiles.GetGame(), game_.get());
+  projectiles.Spawn(0, {0.0f, 0.0f, 6.0f}, false);
+  EXPECT_EQ(projectiles.GetActiveCount(), 1u);
+  EXPECT_FLOAT_EQ(camera->eye.x, 0.0f);
+  EXPECT_FLOAT_EQ(camera->eye.y, 32.0f);
+  EXPECT_FLOAT_EQ(camera->eye.z, 1.25f);
+  EXPECT_FLOAT_EQ(camera->target.x, 0.0f);
+  EXPECT_FLOAT_EQ(camera->target.y, 32.0f);
+  EXPECT_FLOAT_EQ(camera->target.z, -1.0f);
+}
+
 // The game's loops stop when the menu opens; resuming brings back those that belong to the
 // moment (the fast clock between 0:30 and 0:10). Restart and quit stop the loops in the order
 // star power, walk, fart 1, fart 2, fast clock, score.
@@ -138,6 +178,31 @@ TEST_F(GameStatePauseTest, LoopingSoundsStopWithThePause) {
     EXPECT_NE(last, sounds_.rend());
     GameStateTestAccess::SetPhase(*game_, GamePhase::Playing);
   }
+}
+
+// A crushed player waits above the field in silence: its walk and star-power loops stop and a
+// pause does not bring the star power back.
+TEST_F(GameStatePauseTest, ACrushedPlayerWaitsWithoutLoops) {
+  WriteLevel(13, "TIME 100\nSPAWN 10 1\n");
+  Enter(13);
+  RecordSounds();
+  GameStateTestAccess::SetPhase(*game_, GamePhase::Playing);
+  Player* player = game_->GetPlayer();
+  GridCell star;
+  star.type = STAR;
+  player->ApplyPickup(star);
+  player->Run(false);
+  ASSERT_EQ(LoopsSounding(SOUND_STARPOWER), 1);
+  ASSERT_EQ(LoopsSounding(SOUND_PLAYER_WALK), 1);
+  player->Crush();
+  EXPECT_EQ(LoopsSounding(SOUND_STARPOWER), 0);
+  EXPECT_EQ(LoopsSounding(SOUND_PLAYER_WALK), 0);
+  Tap(kBack);
+  Tap(kBack);
+  ASSERT_EQ(game_->GetPhase(), GamePhase::Playing);
+  Frames(5);
+  EXPECT_EQ(LoopsSounding(SOUND_STARPOWER), 0);
+  EXPECT_EQ(LoopsSounding(SOUND_PLAYER_WALK), 0);
 }
 
 // Against the real sound manager on OpenAL's null device: 200 restarts from the pause menu in

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "engine/core/KernelEvent.h"
 #include "engine/input/InputManager.h"
 #include "engine/input/Keyboard.h"
 #include "engine/render/SceneManager.h"
 #include "engine/render/TextSprite.h"
+#include "engine/render/TextureSprite.h"
 #include "engine/ui/ComponentBase.h"
 #include "engine/ui/UIManager.h"
 #include "game/GameStateScreenFixture.h"
@@ -298,6 +300,117 @@ TEST_F(GameStateScreenTest, BlockAboveTheFieldWritesNoCellOutsideIt) {
   for (int i = 0; i < 400; ++i) GameStateTestAccess::GridFrame(*game_, 16.0);
   EXPECT_FLOAT_EQ(s->velocityY, 0.0f);
   EXPECT_EQ(CellAt(12, 1).sprite, s);  // down onto the trapdoor of column 12
+}
+
+// Parallax layers come from the first two records only, each direction word read without regard
+// to case; any other word leaves the layer still.
+TEST_F(GameStateScreenTest, ParallaxLayersFromTheLevelsRecords) {
+  struct Case {
+    const char* what;
+    const char* records;
+    bool layers;
+    int32_t direction1, direction2;
+    float speed1, speed2;
+  };
+  using S = Ostrel::ScrollingSprite;
+  const Case cases[] = {
+      {"none", "", false, 0, 0, 0.0f, 0.0f},
+      {"one record gives none", "PARALLAX PD_SKY left 3\n", false, 0, 0, 0.0f, 0.0f},
+      {"up and down", "PARALLAX PD_SKY UP 3\nPARALLAX PD_HILLS down 5\n", true, S::kUp, S::kDown, 3.0f, 5.0f},
+      {"left and right, a third unused",
+       "PARALLAX PD_SKY Left 2\nPARALLAX PD_HILLS rIGHT 4\nPARALLAX PD_X up 9\n", true, S::kLeft, S::kRight,
+       2.0f, 4.0f},
+      {"another word stays still", "PARALLAX PD_SKY sideways 3\nPARALLAX PD_HILLS up 1\n", true, -1, S::kUp,
+       0.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLevel(11, c.records);
+    Enter(11);
+    S* first = GameStateTestAccess::Parallax(*game_, 1);
+    S* second = GameStateTestAccess::Parallax(*game_, 2);
+    ASSERT_EQ(first != nullptr, c.layers);
+    ASSERT_EQ(second != nullptr, c.layers);
+    if (c.layers) {
+      for (auto [layer, direction, speed, z] : {std::tuple{first, c.direction1, c.speed1, 1.0f},
+                                                std::tuple{second, c.direction2, c.speed2, 2.0f}}) {
+        if (direction >= 0) EXPECT_EQ(layer->direction, direction);
+        EXPECT_FLOAT_EQ(layer->speed, speed);
+        EXPECT_FLOAT_EQ(layer->GetStoredPosition().x, -640.0f);
+        EXPECT_FLOAT_EQ(layer->GetStoredPosition().y, 640.0f);
+        EXPECT_FLOAT_EQ(layer->GetStoredPosition().z, z);
+        ASSERT_NE(layer->GetTile1(), nullptr);
+        EXPECT_FLOAT_EQ(layer->GetTile1()->GetWidth(), 1280.0f);
+      }
+    }
+    game_->Leave();
+    entered_ = false;
+  }
+}
+
+// The screen's action wiring: bum-break wins over kick, jump and fire act while held, and
+// releasing fire ends the fart.
+TEST_F(GameStateScreenTest, HeldActionsReachThePlayer) {
+  constexpr int kDown = 40;
+  constexpr int kCtrl = 17;
+  constexpr int kUp = 38;
+  WriteLevel(1, "SPAWN 10 2\n");
+  Enter(1);
+  GameStateTestAccess::SetPhase(*game_, GamePhase::Playing);
+  Player* player = game_->GetPlayer();
+  Place(10, 1);
+  Place(11, 1);
+  Place(11, 2);
+  Frame();
+  ASSERT_TRUE(player->HasFlag(Player::kOnGround));
+  Press(kDown);
+  Press(kCtrl);
+  Frame();
+  EXPECT_EQ(CellAt(10, 1).sprite, nullptr);  // the block below went
+  EXPECT_NE(CellAt(11, 2).sprite, nullptr);  // the one in front did not
+  Release(kDown);
+  Release(kCtrl);
+  Frames(40);
+
+  MovePlayer(10, 1);  // on the trapdoor under the broken block
+  Frames(2);
+  ASSERT_TRUE(player->HasFlag(Player::kOnGround));
+  Press(kUp);
+  game_->HandleInput(&input_);
+  EXPECT_GT(player->velocityY, 0.0f);
+  Release(kUp);
+  Frames(60);
+
+  GridCell fart;
+  fart.type = FART;
+  player->ApplyPickup(fart);
+  Press(kFire);
+  Frame();
+  EXPECT_TRUE(player->HasFlag(Player::kFarting));
+  Release(kFire);
+  Frame();
+  EXPECT_FALSE(player->HasFlag(Player::kFarting));
+}
+
+// Every 10 s of play the furnaces restart; the next time comes after 5 to 10 s.
+TEST_F(GameStateScreenTest, TheFurnaceTimer) {
+  WriteLevel(1, "");
+  Enter(1);
+  GameStateTestAccess::SetPhase(*game_, GamePhase::Playing);
+  Ostrel::AnimationSprite* furnace = Tile(7, 5, FURNACE);
+  GameStateTestAccess::SetFurnaceTimer(*game_, 10000.0 - 16.0);
+  Frame();
+  EXPECT_FALSE(furnace->IsPlaying());
+  nextRandom_ = 0x7FFF;
+  Frame();
+  EXPECT_TRUE(furnace->IsPlaying());
+  EXPECT_DOUBLE_EQ(GameStateTestAccess::GetFurnaceTimer(*game_), 5000.0);
+  furnace->Stop();
+  nextRandom_ = 0;
+  GameStateTestAccess::SetFurnaceTimer(*game_, 10000.0 - 8.0);
+  Frame();
+  EXPECT_TRUE(furnace->IsPlaying());
+  EXPECT_DOUBLE_EQ(GameStateTestAccess::GetFurnaceTimer(*game_), 0.0);
 }
 
 TEST(GameStateRules, StarRatingAndLevelNames) {
