@@ -66,6 +66,8 @@ std::optional<std::vector<HighscoreEntry>> ReadHighscores(std::span<const uint8_
   }
   Ostrel::ByteReader reader(bytes);
   std::vector<HighscoreEntry> rows;
+  std::string dropped;
+  int droppedCount = 0;
   for (int i = 0; i < kHighscoreRows; ++i) {
     std::string record = "record " + std::to_string(i + 1);
     int32_t length = 0;
@@ -82,10 +84,7 @@ std::optional<std::vector<HighscoreEntry>> ReadHighscores(std::span<const uint8_
     entry.name.resize(static_cast<size_t>(length));
     reader.Read(entry.name.data(), entry.name.size());
     entry.name.resize(entry.name.find('\0') == std::string::npos ? entry.name.size() : entry.name.find('\0'));
-    if (ValidUtf8Prefix(entry.name, kHighscoreMaxNameBytes) != entry.name.size()) {
-      problem = record + " has a name that is not UTF-8 text";
-      return std::nullopt;
-    }
+    const bool text = ValidUtf8Prefix(entry.name, kHighscoreMaxNameBytes) == entry.name.size();
     if (!reader.ReadI32(entry.score) || !reader.ReadI32(entry.reserved)) {
       problem = "the file ends inside " + record;
       return std::nullopt;
@@ -95,11 +94,24 @@ std::optional<std::vector<HighscoreEntry>> ReadHighscores(std::span<const uint8_
                 std::to_string(entry.reserved);
       return std::nullopt;
     }
+    // A name from another program's encoding costs that row, not the table.
+    if (!text) {
+      dropped += (dropped.empty() ? "" : ", ") + std::to_string(i + 1);
+      ++droppedCount;
+      continue;
+    }
     rows.push_back(std::move(entry));
   }
   if (reader.Remaining() > 0) {
     problem = std::to_string(reader.Remaining()) + " bytes follow the ten records";
     return std::nullopt;
+  }
+  problem.clear();
+  if (!dropped.empty()) {
+    problem = droppedCount == 1
+                  ? "the name of record " + dropped + " is not UTF-8 text; that row is dropped"
+                  : "the names of records " + dropped + " are not UTF-8 text; those rows are dropped";
+    rows.resize(kHighscoreRows, DefaultHighscores().front());
   }
   return rows;
 }

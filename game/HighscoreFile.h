@@ -20,8 +20,9 @@ std::vector<HighscoreEntry> DefaultHighscores();
 
 // The rows in the bytes of a table file (records of name length, name, score, reserved); a
 // name ends at its first zero byte. Nothing, with the reason in problem, unless the bytes are
-// exactly ten records, each name length within 0-64 and the bytes left, each name whole UTF-8,
-// each score at least 0 and each reserved value 0.
+// exactly ten records, each name length within 0-64 and the bytes left, each score at least 0
+// and each reserved value 0. A record whose name is not whole UTF-8 is left out and a default
+// row added at the end; problem then names those records (else it is empty).
 std::optional<std::vector<HighscoreEntry>> ReadHighscores(std::span<const uint8_t> bytes,
                                                           std::string& problem);
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kHighscorePath = "data/HISCORES.BIN";
+constexpr const char* kHighscoreName = "HISCORES.BIN";
 
 }  // namespace
 
@@ -15,21 +15,36 @@ void HighscoreTable::Load() {
   std::vector<uint8_t> bytes;
   std::string problem;
   std::lock_guard<std::mutex> guard(lock_);
-  switch (ReadPlayerFile(kHighscorePath, kHighscoreMaxFileSize, bytes, problem)) {
+  folder_ = PlayerFolder::Choose("data", OwnDataFolder());
+  held_ = false;
+  const std::string path = folder_.ReadPath(kHighscoreName);
+  switch (ReadPlayerFile(path, kHighscoreMaxFileSize, bytes, problem)) {
     case PlayerFileRead::Missing:
       break;
     case PlayerFileRead::Unreadable:
-      Ostrel::Log(1, "Unable to read the high-score table %s: %s.", kHighscorePath, problem.c_str());
-      KeepDamagedPlayerFile(kHighscorePath);
+      // The file may be whole: it stays, and no save replaces it during this run.
+      Ostrel::Log(1,
+                  "Unable to read the high-score table %s: %s. Play goes on with a fresh table, which is not "
+                  "saved over it until the next start.",
+                  path.c_str(), problem.c_str());
+      rows_ = DefaultHighscores();
+      held_ = true;
+      return;
+    case PlayerFileRead::NotAFile:
+      Ostrel::Log(1, "Unable to read the high-score table %s: %s.", path.c_str(), problem.c_str());
+      KeepDamagedPlayerFile(path);
       break;
     case PlayerFileRead::Read:
       if (std::optional<std::vector<HighscoreEntry>> rows = ReadHighscores(bytes, problem)) {
+        if (!problem.empty())
+          Ostrel::Log(1, "The high-score table %s: %s; the other rows are kept.", path.c_str(),
+                      problem.c_str());
         rows_ = std::move(*rows);
         return;
       }
-      Ostrel::Log(1, "The high-score table %s is damaged (%s); a fresh table takes its place.",
-                  kHighscorePath, problem.c_str());
-      KeepDamagedPlayerFile(kHighscorePath);
+      Ostrel::Log(1, "The high-score table %s is damaged (%s); a fresh table takes its place.", path.c_str(),
+                  problem.c_str());
+      KeepDamagedPlayerFile(path);
       break;
   }
   // One save of the default table, never a loop: a failed save leaves the table in memory.
@@ -43,8 +58,9 @@ bool HighscoreTable::Save() {
 }
 
 bool HighscoreTable::SaveLocked() {
+  if (held_) return false;
   std::vector<uint8_t> bytes = WriteHighscores(rows_.empty() ? DefaultHighscores() : rows_);
-  return WritePlayerFile(kHighscorePath, bytes);
+  return WritePlayerFile(folder_.SavePath(kHighscoreName), bytes);
 }
 
 int32_t HighscoreTable::FindRank() const { return FindRank(g_CarriedScore); }

@@ -7,19 +7,24 @@
 
 #include "engine/util/Singleton.h"
 #include "game/HighscoreEntry.h"
+#include "game/PlayerFolder.h"
 
-// The ten best results of this computer, best first, kept in data/HISCORES.BIN. Nothing here
-// sorts the rows: their order comes from the file and from Insert. Safe from any thread.
+// The ten best results of this computer, best first, kept in data/HISCORES.BIN (in the player's
+// own folder when data/ cannot be written, see PlayerFolder). Nothing here sorts the rows: their
+// order comes from the file and from Insert. Safe from any thread.
 class HighscoreTable : public Ostrel::Singleton<HighscoreTable> {
   friend class Ostrel::Singleton<HighscoreTable>;
 
  public:
-  // Reads the file in place of the rows (start-up). A missing file, and a damaged or foreign one
-  // (logged, kept as data/HISCORES.BIN.bad), give the default table, which is saved once.
+  // Chooses the folder and reads the file in place of the rows (start-up). A missing file, and a
+  // damaged or foreign one (logged, kept as HISCORES.BIN.bad), give the default table, which is
+  // saved once. A row whose name is not UTF-8 is dropped (logged) and a default row added at
+  // the end. A file that cannot be read (no access, a disk error) gives the default table too,
+  // logged, but stays as it is: no save replaces it until the next Load.
   void Load();
   // Writes the rows (the default table while there are none) through a temporary file renamed
-  // over the old one. False when it could not be written: the first failure is logged and the
-  // rows in memory keep every change.
+  // over the old one. False when it could not be written (the first failure is logged) or is
+  // held back as told above: the rows in memory keep every change.
   bool Save();
 
   // The row the carried score g_CarriedScore would take, or -1.
@@ -42,4 +47,6 @@ class HighscoreTable : public Ostrel::Singleton<HighscoreTable> {
 
   mutable std::mutex lock_;
   std::vector<HighscoreEntry> rows_;
+  PlayerFolder folder_;
+  bool held_ = false;  // the file could not be read: nothing is saved over it
 };

@@ -86,6 +86,12 @@ class Checker {
     return false;
   }
 
+  // A cell of the field, or (-1, -1): the player then starts in the first free cell of row 1.
+  bool Spawn(int32_t column, int32_t row) const {
+    if (column == kLevelFreeSpawn && row == kLevelFreeSpawn) return true;
+    return Cell(column, row, "SPAWN cell");
+  }
+
  private:
   std::string file_;
   const char* unit_;
@@ -121,7 +127,7 @@ void ReadTextLine(const std::wstring& line, const Checker& check, LevelData& dat
     int32_t column = 0;
     int32_t row = 0;
     if (!check.Int(tokens[1], "SPAWN column", column) || !check.Int(tokens[2], "SPAWN row", row)) return;
-    if (!check.Cell(column, row, "SPAWN cell")) return;
+    if (!check.Spawn(column, row)) return;
     data.spawnColumn = column;
     data.spawnRow = row;
   } else if (keyword == L"TIME" && tokens.size() >= 2) {
@@ -215,7 +221,7 @@ bool ReadBinaryRecords(BinaryCursor& in, Checker& check, LevelData& data) {
   int32_t time = 0;
   if (!in.Int(column) || !in.Int(row) || !in.Int(time)) return false;
   check.SetLine(in.Offset());
-  if (check.Cell(column, row, "SPAWN cell")) {
+  if (check.Spawn(column, row)) {
     data.spawnColumn = column;
     data.spawnRow = row;
   }

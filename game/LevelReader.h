@@ -24,3 +24,6 @@ constexpr int32_t kLevelMaxTime = 3600;  // seconds
 constexpr int32_t kLevelMinWeight = 0;   // a percentage share
 constexpr int32_t kLevelMaxWeight = 100;
 constexpr int32_t kLevelMaxNameLength = 254;
+// SPAWN -1 -1: no fixed cell; the level start picks the first free cell of row 1 from column 9
+// down. Any other cell outside the field is refused.
+constexpr int32_t kLevelFreeSpawn = -1;

@@ -83,10 +83,15 @@ PlayerFileRead ReadPlayerFile(const std::string& path, size_t limit, std::vector
     return PlayerFileRead::Unreadable;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
+    problem = std::string("cannot read it: ") + std::strerror(errno);
+    ::close(fd);
+    return PlayerFileRead::Unreadable;
+  }
+  if (!S_ISREG(info.st_mode)) {
     ::close(fd);
     problem = "it is not a regular file";
-    return PlayerFileRead::Unreadable;
+    return PlayerFileRead::NotAFile;
   }
   bytes.resize(limit + 1);
   size_t got = 0;

@@ -10,11 +10,13 @@
 // never rewritten in place: a save goes to "<path>.tmp" in the same folder, is flushed to the
 // disk and renamed over the old file, so a crash leaves either the old or the new file whole.
 
-enum class PlayerFileRead { Read, Missing, Unreadable };
+// Unreadable is an error of the moment or of the system (no access, too many open files, a disk
+// error): the file itself may be whole, so it is neither moved aside nor saved over. NotAFile is
+// a folder or another kind of file in its place, which is treated like a damaged file.
+enum class PlayerFileRead { Read, Missing, Unreadable, NotAFile };
 
 // Reads at most limit + 1 bytes of the file (so a caller can tell an oversized file) into bytes.
-// Missing when there is no such file; Unreadable, with the reason in problem, when it exists but
-// cannot be read.
+// Missing when there is no such file; otherwise, when it cannot be read, the reason in problem.
 PlayerFileRead ReadPlayerFile(const std::string& path, size_t limit, std::vector<uint8_t>& bytes,
                               std::string& problem);
 

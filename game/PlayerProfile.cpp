@@ -7,6 +7,7 @@
 #include "engine/kernel/ErrorBox.h"
 #include "engine/util/Log.h"
 #include "game/PlayerFile.h"
+#include "game/PlayerFolder.h"
 
 uint8_t g_MusicOn = 1;
 uint8_t g_SoundOn = 1;
@@ -16,13 +17,21 @@ int32_t g_LevelStars[kProfileLevels] = {};
 
 namespace {
 
-constexpr const char* kProfilePath = "data/profile.cfg";
+constexpr const char* kProfileName = "profile.cfg";
 
-// One save at a time: saves come from the main thread and from the state worker, and they share
-// the temporary file.
-std::mutex& SaveLock() {
-  static std::mutex lock;
-  return lock;
+struct ProfileFile {
+  // One save at a time: saves come from the main thread and from the state worker, and they
+  // share the temporary file.
+  std::mutex lock;
+  PlayerFolder folder;
+  // The file could not be read (no access, a disk error): it may hold the player's progress, so
+  // nothing is saved over it until the next start.
+  bool held = false;
+};
+
+ProfileFile& File() {
+  static ProfileFile file;
+  return file;
 }
 
 ProfileData FromGlobals() {
@@ -55,13 +64,33 @@ void ApplySoundSwitches() {
 }  // namespace
 
 void LoadPlayerConfig() {
+  ProfileFile& file = File();
+  std::string path;
+  {
+    std::lock_guard<std::mutex> guard(file.lock);
+    file.folder = PlayerFolder::Choose("data", OwnDataFolder());
+    file.held = false;
+    path = file.folder.ReadPath(kProfileName);
+  }
   std::vector<uint8_t> bytes;
   std::string problem;
-  switch (ReadPlayerFile(kProfilePath, kProfileFileSize, bytes, problem)) {
+  switch (ReadPlayerFile(path, kProfileFileSize, bytes, problem)) {
     case PlayerFileRead::Missing:
       SavePlayerConfig();
       return;
     case PlayerFileRead::Unreadable:
+      Ostrel::Log(1, "ERROR WHILE READING PLAYER CONFIG: %s: %s", path.c_str(), problem.c_str());
+      Ostrel::Log(1, "Play goes on with a fresh profile; %s is not saved over until the next start.",
+                  path.c_str());
+      Ostrel::ShowErrorBox(L"ERROR LOADING PLAYER CONFIG!");
+      {
+        std::lock_guard<std::mutex> guard(file.lock);
+        file.held = true;
+      }
+      ToGlobals(ProfileData{});
+      ApplySoundSwitches();
+      return;
+    case PlayerFileRead::NotAFile:
       break;
     case PlayerFileRead::Read:
       if (std::optional<ProfileData> profile = ReadProfileData(bytes, problem)) {
@@ -71,17 +100,19 @@ void LoadPlayerConfig() {
       }
       break;
   }
-  Ostrel::Log(1, "ERROR WHILE READING PLAYER CONFIG: %s: %s", kProfilePath, problem.c_str());
+  Ostrel::Log(1, "ERROR WHILE READING PLAYER CONFIG: %s: %s", path.c_str(), problem.c_str());
   Ostrel::ShowErrorBox(L"ERROR LOADING PLAYER CONFIG!");
-  KeepDamagedPlayerFile(kProfilePath);
+  KeepDamagedPlayerFile(path);
   ToGlobals(ProfileData{});
   ApplySoundSwitches();
 }
 
 bool SavePlayerConfig() {
-  std::lock_guard<std::mutex> guard(SaveLock());
+  ProfileFile& file = File();
+  std::lock_guard<std::mutex> guard(file.lock);
+  if (file.held) return false;
   std::vector<uint8_t> bytes = WriteProfileData(FromGlobals());
-  return WritePlayerFile(kProfilePath, bytes);
+  return WritePlayerFile(file.folder.SavePath(kProfileName), bytes);
 }
 
 void SetMusicMuted(int muted) {
@@ -104,4 +135,8 @@ void SetHelpersOff(int off) {
 void ResetPlayerConfig() {
   ToGlobals(ProfileData{});
   ForgetPlayerFileFailures();
+  ProfileFile& file = File();
+  std::lock_guard<std::mutex> guard(file.lock);
+  file.folder = PlayerFolder();
+  file.held = false;
 }

@@ -1,11 +1,14 @@
 #include "platform/Shell.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 extern char** environ;
 
@@ -19,7 +22,8 @@ std::vector<char*> ArgPointers(const std::vector<std::string>& argv) {
   return out;
 }
 
-bool OnPath(const std::string& program) {
+// The full name of the program in the first folder of PATH that has it; empty when none does.
+std::string FindOnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   std::string dirs = path ? path : "";
   size_t start = 0;
@@ -27,10 +31,59 @@ bool OnPath(const std::string& program) {
     size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
     std::string candidate = dirs.substr(start, end - start) + "/" + program;
-    if (end > start && access(candidate.c_str(), X_OK) == 0) return true;
+    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
     start = end + 1;
   }
-  return false;
+  return {};
+}
+
+bool OnPath(const std::string& program) { return !FindOnPath(program).empty(); }
+
+// Starts the program in a process that is not ours (its parent ends at once and is reaped here,
+// so the program is adopted by init): nothing waits for it and no zombie stays behind. It runs
+// in a session of its own with no input. Between fork and exec only async-signal-safe calls.
+// 0 when it started, else the error of the fork or the exec.
+int StartDetached(const std::string& program, const std::vector<std::string>& argv) {
+  auto args = ArgPointers(argv);
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return errno;
+  pid_t middle = fork();
+  if (middle < 0) {
+    int error = errno;
+    close(report[0]);
+    close(report[1]);
+    return error;
+  }
+  if (middle == 0) {
+    close(report[0]);
+    pid_t child = fork();
+    if (child > 0) _exit(0);
+    if (child == 0) {
+      setsid();
+      int null = open("/dev/null", O_RDONLY);
+      if (null > 0) {
+        dup2(null, STDIN_FILENO);
+        close(null);
+      }
+      execv(program.c_str(), args.data());
+    }
+    // Here only when the second fork or the exec failed: the error goes to the game.
+    int error = errno;
+    ssize_t ignored = write(report[1], &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+  }
+  close(report[1]);
+  // The pipe closes without a word when the exec succeeded.
+  int error = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
 std::optional<std::string> RunDialog(const FileDialogSpec& spec, bool save) {
@@ -74,14 +127,18 @@ bool OpenUrl(const std::string& url) {
     std::fprintf(stderr, "Refusing to open '%s': not a web address\n", url.c_str());
     return false;
   }
-  std::vector<std::string> argv = {"xdg-open", url};
-  auto args = ArgPointers(argv);
-  pid_t pid;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, args.data(), environ) != 0) return false;
-  // xdg-open returns at once after handing the address to the browser.
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  // Without a desktop xdg-open runs the browser itself and returns only when it ends.
+  std::string program = FindOnPath("xdg-open");
+  if (program.empty()) {
+    std::fprintf(stderr, "(ERROR) Cannot open %s: xdg-open is not installed.\r\n", url.c_str());
+    return false;
+  }
+  if (int error = StartDetached(program, {"xdg-open", url})) {
+    std::fprintf(stderr, "(ERROR) Cannot open %s: %s could not be started (%s).\r\n", url.c_str(),
+                 program.c_str(), std::strerror(error));
+    return false;
+  }
+  return true;
 }
 
 std::optional<std::string> RunProgram(const std::vector<std::string>& argv) {

@@ -6,8 +6,9 @@
 
 namespace Platform {
 
-// Opens an http or https address in the user's browser (xdg-open, started without a shell).
-// Any other address is refused; false when refused or the browser could not be started.
+// Opens an http or https address in the user's browser: xdg-open, started without a shell and
+// detached, so the caller never waits for the browser. Any other address is refused; false (and
+// a log line) when refused or xdg-open could not be started.
 bool OpenUrl(const std::string& url);
 
 // Whether the address may be opened: http:// or https:// with no control characters.

@@ -64,11 +64,13 @@ bool SoundManager::Init() {
   device_ = alcOpenDevice(nullptr);
   if (!device_) {
     Log(1, "SoundManager failed to open default sound device!");
+    failure_ = "the default sound device is missing or in use";
     return false;
   }
   context_ = alcCreateContext(device_, nullptr);
   if (!context_) {
     Log(1, "SoundManager failed to create sound context!");
+    failure_ = "the sound device gives no context to play in";
     return false;
   }
   alcMakeContextCurrent(context_);
@@ -76,12 +78,14 @@ bool SoundManager::Init() {
   bufferCount_ = Allocate(buffers_, [](int count, ALuint* names) { alGenBuffers(count, names); });
   if (!bufferCount_) {
     Log(1, "Unable to allocate sound buffers.");
+    failure_ = "the sound device has fewer than " + std::to_string(kMinObjects) + " sound buffers";
     return false;
   }
   Log(0, "Allocated %d sound buffers.", bufferCount_);
   sourceCount_ = Allocate(sources_, [](int count, ALuint* names) { alGenSources(count, names); });
   if (!sourceCount_) {
     Log(1, "Unable to allocate sound sources.");
+    failure_ = "the sound device has fewer than " + std::to_string(kMinObjects) + " sound sources";
     return false;
   }
   Log(0, "Allocated %d sound sources.", sourceCount_);
@@ -89,6 +93,7 @@ bool SoundManager::Init() {
   worker_ = std::make_unique<WorkerThread>();
   worker_->Start();
   ready_ = true;
+  failure_.clear();
   return true;
 }
 

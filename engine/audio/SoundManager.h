@@ -41,6 +41,8 @@ class SoundManager : public ThreadedObject {
   // Opens the device, makes the buffers and sources and starts the worker. False, with a log
   // line, when there is no device or context, or fewer than 8 buffers or sources.
   bool Init();
+  // Why the last Init failed, in words a player can read; empty when it succeeded.
+  const std::string& GetFailure() const { return failure_; }
 
   // The sound of that name with one more reference, loaded through the resource manager on
   // first use; null when it has no data or no buffer is free.
@@ -93,6 +95,7 @@ class SoundManager : public ThreadedObject {
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
   std::atomic<bool> ready_{false};  // Init succeeded
+  std::string failure_;             // under lock_ while Init runs
   int bufferCount_ = 0;
   ALuint buffers_[kMaxObjects] = {};
   int sourceCount_ = 0;

@@ -140,8 +140,11 @@ bool Kernel::CreateRenderContext() {
     ShowErrorBox(caps->BootMessage());
     return false;
   }
-  // Without a sound device the run ends; the sound manager has logged why.
-  return SoundManager::GetInstance()->Init();
+  // Without a sound device the run ends, but not in silence: the player is told why.
+  SoundManager* sound = SoundManager::GetInstance();
+  if (sound->Init()) return true;
+  ShowErrorBox(L"No sound device could be opened: " + ToWide(sound->GetFailure()) + L".");
+  return false;
 }
 
 void Kernel::Initialize() {

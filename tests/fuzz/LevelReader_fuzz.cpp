@@ -15,7 +15,8 @@ bool SafeName(const std::wstring& name) {
   return true;
 }
 
-// Whatever a file holds, what the reader hands on stays inside the accepted ranges.
+// Whatever a file holds, what the reader hands on stays inside the accepted ranges (the spawn
+// cell may also be -1 -1, the first free cell of row 1).
 void Check(const LevelData& data) {
   for (const LevelBlock& block : data.blocks)
     if (!IsInGrid(block.column, block.row) || !SafeName(block.sprite)) std::abort();
@@ -26,7 +27,8 @@ void Check(const LevelData& data) {
       std::abort();
   if (!data.background.empty() && !SafeName(data.background)) std::abort();
   if (!data.texture.empty() && !SafeName(data.texture)) std::abort();
-  if (!IsInGrid(data.spawnColumn, data.spawnRow)) std::abort();
+  const bool freeSpawn = data.spawnColumn == kLevelFreeSpawn && data.spawnRow == kLevelFreeSpawn;
+  if (!IsInGrid(data.spawnColumn, data.spawnRow) && !freeSpawn) std::abort();
   if (data.time < kLevelMinTime || data.time > kLevelMaxTime) std::abort();
 }
 

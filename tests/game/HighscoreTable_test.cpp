@@ -234,7 +234,6 @@ TEST_F(HighscoreTableTest, DamagedShortOversizedOrForeignFilesGiveAFreshTableAnd
       {"a huge name length", table(0, [](ByteBuilder& b) { b.I32(0x7fffffff).Fill(8, 'a'); })},
       {"a name length past the end", table(9, [](ByteBuilder& b) { b.I32(40).Fill(20, 'a'); })},
       {"a name of 65 bytes", table(9, [](ByteBuilder& b) { Record(b, std::string(65, 'a'), 1); })},
-      {"a name that is not UTF-8", table(9, [](ByteBuilder& b) { Record(b, "a\xC3(", 1); })},
       {"a negative score", table(9, [](ByteBuilder& b) { Record(b, "p", -5); })},
       {"a reserved value", table(9, [](ByteBuilder& b) { Record(b, "p", 5, 1); })},
       {"a byte after ten records", table(10, [](ByteBuilder& b) { b.U8(0); })},
@@ -260,5 +259,51 @@ TEST_F(HighscoreTableTest, DamagedShortOversizedOrForeignFilesGiveAFreshTableAnd
     EXPECT_EQ(FileBytes(kKept), c.bytes);
     EXPECT_EQ(FileBytes(kTable), WriteHighscores(DefaultHighscores()));  // the fresh table, saved once
     EXPECT_EQ(Reload()->GetEntries(), DefaultHighscores());
+  }
+}
+
+// A name that is not UTF-8 (another program's encoding) costs its row, not the table: the other
+// rows keep their order and a default row fills the end.
+TEST_F(HighscoreTableTest, ANameThatIsNotUtf8DropsThatRowOnly) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    std::vector<int32_t> kept;  // the scores left, best first
+    const char* logged;
+  };
+  const std::vector<std::string> good(10, "p");
+  auto with = [&](std::initializer_list<std::pair<int, const char*>> bad) {
+    std::vector<std::string> names = good;
+    for (auto [row, name] : bad) names[row] = name;
+    return names;
+  };
+  const std::vector<Case> cases = {
+      {"a cut character",
+       with({{2, "a\xC3("}}),
+       {1000, 900, 700, 600, 500, 400, 300, 200, 100, 0},
+       "the name of record 3 is not UTF-8 text; that row is dropped"},
+      {"Latin-1 in the first and last rows",
+       with({{0, "Ren\xE9"}, {9, "\xFF\xFE"}}),
+       {900, 800, 700, 600, 500, 400, 300, 200, 0, 0},
+       "the names of records 1, 10 are not UTF-8 text; those rows are dropped"},
+      {"a surrogate",
+       with({{4, "\xED\xA0\x80"}}),
+       {1000, 900, 800, 700, 500, 400, 300, 200, 100, 0},
+       "the name of record 5 is not UTF-8 text; that row is dropped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_.Clear();
+    ByteBuilder b;
+    for (size_t i = 0; i < c.names.size(); ++i) Record(b, c.names[i], kFalling[i]);
+    dir_.Write(kTable, b.Bytes());
+
+    std::vector<HighscoreEntry> rows = Reload()->GetEntries();
+    EXPECT_EQ(Scores(rows), c.kept);
+    EXPECT_EQ(rows.back(), DefaultHighscores().back());
+    EXPECT_TRUE(log_.Contains(std::string("The high-score table data/HISCORES.BIN: ") + c.logged +
+                              "; the other rows are kept."));
+    EXPECT_FALSE(FileExists(kKept));
+    EXPECT_EQ(FileBytes(kTable), b.Bytes());  // loading wrote nothing back
   }
 }

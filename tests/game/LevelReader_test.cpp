@@ -155,6 +155,10 @@ TEST(LevelTextTest, RefusedValuesAreLoggedWithFileAndLine) {
       {"SPAWN 20 1", "SPAWN cell (20, 1) is outside the 20 x 15 field"},
       {"SPAWN 0 15", "SPAWN cell (0, 15) is outside the 20 x 15 field"},
       {"SPAWN -1 3", "SPAWN cell (-1, 3) is outside the 20 x 15 field"},
+      {"SPAWN 3 -1", "SPAWN cell (3, -1) is outside the 20 x 15 field"},
+      {"SPAWN -1 0", "SPAWN cell (-1, 0) is outside the 20 x 15 field"},
+      {"SPAWN -2 -2", "SPAWN cell (-2, -2) is outside the 20 x 15 field"},
+      {"SPAWN -1 -2", "SPAWN cell (-1, -2) is outside the 20 x 15 field"},
       {"SPAWN 1 -2147483649", "SPAWN row '-2147483649' does not fit in 32 bits"},
       {"BLOCK 20 0 ID_X", "BLOCK cell (20, 0) is outside the 20 x 15 field"},
       {"BLOCK 0 -1 ID_X", "BLOCK cell (0, -1) is outside the 20 x 15 field"},
@@ -200,6 +204,15 @@ TEST(LevelTextTest, EdgesOfTheAcceptedRanges) {
   EXPECT_EQ(data.parallax[0].speed, -2147483648.0f);
   EXPECT_EQ(Text("TIME 3600").time, 3600);
   EXPECT_EQ(Text("SPAWN 0 0").spawnRow, 0);
+}
+
+// -1 -1 names no cell: the level start then finds one. It replaces an earlier SPAWN like any.
+TEST(LevelTextTest, SpawnMinusOneMinusOneIsKept) {
+  LogCapture log;
+  LevelData data = Text("SPAWN 4 4\nSPAWN -1 -1\n");
+  EXPECT_EQ(data.spawnColumn, -1);
+  EXPECT_EQ(data.spawnRow, -1);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 }
 
 TEST(LevelTextTest, ALineOverTheLimitIsDroppedWholeAndReadingGoesOn) {
@@ -256,6 +269,24 @@ TEST(LevelBinaryTest, CountsOfZeroOrLessMeanNoRecords) {
   EXPECT_EQ(data.background, L"");
   EXPECT_EQ(data.spawnColumn, 4);
   EXPECT_EQ(data.time, 60);
+}
+
+TEST(LevelBinaryTest, SpawnMinusOneMinusOneIsKeptAndOtherNegativesRefused) {
+  struct Case {
+    int32_t column, row, wantColumn, wantRow;
+  };
+  const Case cases[] = {{-1, -1, -1, -1}, {-1, 2, 5, 1}, {2, -1, 5, 1}, {-2, -2, 5, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " " + std::to_string(c.row));
+    ByteBuilder b;
+    b.Text("OPAK").I32(0).I32(0).I32(0).Name("").I32(c.column).I32(c.row).I32(60);
+    LogCapture log;
+    LevelData data;
+    ASSERT_TRUE(Binary(b.Bytes(), data));
+    EXPECT_EQ(data.spawnColumn, c.wantColumn);
+    EXPECT_EQ(data.spawnRow, c.wantRow);
+    EXPECT_EQ(log.Contains("SPAWN cell"), c.wantColumn != -1);
+  }
 }
 
 TEST(LevelBinaryTest, EveryTruncationIsRefusedWhole) {

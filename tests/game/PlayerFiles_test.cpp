@@ -1,5 +1,5 @@
-// Both player files together: a process killed in the middle of its saves, and a data folder
-// that cannot be written.
+// Both player files together: a process killed in the middle of its saves, a data folder that
+// cannot be written, and files that cannot be read for the moment.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,10 +7,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "game/HighscoreFile.h"
 #include "game/HighscoreTable.h"
 #include "game/PlayerFile.h"
+#include "game/PlayerFolder.h"
 #include "game/PlayerProfile.h"
 #include "support/LogCapture.h"
 #include "tests/game/PlayerFileFixture.h"
@@ -153,7 +156,10 @@ TEST_F(PlayerFilesTest, AKilledSaveLeavesEachFileOldOrNew) {
   EXPECT_FALSE(FileExists("data/HISCORES.BIN.bad"));
 }
 
+// With no home folder to fall back on, the files stay in the read-only data folder.
 TEST_F(PlayerFilesTest, AReadOnlyDataFolderIsLoggedOnceAndPlayGoesOn) {
+  Testing::EnvVar data("XDG_DATA_HOME", std::nullopt);
+  Testing::EnvVar home("HOME", std::nullopt);
   ASSERT_TRUE(SavePlayerConfig());  // a profile, but no high-score table
   const std::vector<uint8_t> profile = FileBytes("data/profile.cfg");
   Testing::LogCapture log;
@@ -183,6 +189,8 @@ TEST_F(PlayerFilesTest, AReadOnlyDataFolderIsLoggedOnceAndPlayGoesOn) {
   for (const std::string& line : log.Lines()) failures += line.find("Cannot save") != std::string::npos;
   EXPECT_EQ(failures, 1);
   EXPECT_TRUE(log.Contains("Cannot save data/"));
+  EXPECT_TRUE(log.Contains(
+      "The data folder data/ cannot be written (Permission denied) and there is no home folder"));
   EXPECT_EQ(FileBytes("data/profile.cfg"), profile);
   EXPECT_FALSE(FileExists("data/HISCORES.BIN"));
   EXPECT_FALSE(FileExists("data/profile.cfg.tmp"));
@@ -199,6 +207,8 @@ TEST_F(PlayerFilesTest, AReadOnlyDataFolderIsLoggedOnceAndPlayGoesOn) {
 }
 
 TEST_F(PlayerFilesTest, DamagedFilesInAReadOnlyFolderStayAsTheyAre) {
+  Testing::EnvVar data("XDG_DATA_HOME", std::nullopt);
+  Testing::EnvVar home("HOME", std::nullopt);
   const std::vector<uint8_t> profile(100, 0x5A);
   const std::vector<uint8_t> table = {0xFF, 0xFF, 0xFF, 0x7F, 'x'};
   dir_.Write("data/profile.cfg", profile);
@@ -219,4 +229,139 @@ TEST_F(PlayerFilesTest, DamagedFilesInAReadOnlyFolderStayAsTheyAre) {
   EXPECT_TRUE(log.Contains("could not be kept as data/HISCORES.BIN.bad"));
   EXPECT_EQ(FileBytes("data/profile.cfg"), profile);
   EXPECT_EQ(FileBytes("data/HISCORES.BIN"), table);
+}
+
+// An installed game: data/ cannot be written, so the files live in the player's own folder,
+// are read there first, and the progress outlasts the run.
+TEST_F(PlayerFilesTest, AReadOnlyDataFolderKeepsTheFilesInThePlayersOwnFolder) {
+  const std::string own = dir_.Path() + "/share";
+  const std::string files = own + "/plonkety-dobs";
+  Testing::EnvVar data("XDG_DATA_HOME", own);
+  // A profile from before the folder became read-only: level 3 open.
+  g_LevelUnlocked[2] = 1;
+  ASSERT_TRUE(SavePlayerConfig());
+  const std::vector<uint8_t> old = FileBytes("data/profile.cfg");
+  ResetPlayerConfig();
+  Testing::LogCapture log;
+  {
+    Testing::ReadOnlyFolder readOnly("data");
+    if (!readOnly.Holds()) GTEST_SKIP() << "data/ stays writable here";
+
+    LoadPlayerConfig();
+    EXPECT_EQ(g_LevelUnlocked[2], 1);  // read from data/ while the own folder has none
+    HighscoreTable::GetInstance()->Load();
+    g_LevelUnlocked[5] = 1;
+    EXPECT_TRUE(SavePlayerConfig());
+    HighscoreTable::GetInstance()->Insert(0, "Ada", 700);
+
+    // The next start, data/ still read-only: the own copies are read.
+    ResetPlayerConfig();
+    HighscoreTable::DestroyInstance();
+    LoadPlayerConfig();
+    HighscoreTable::GetInstance()->Load();
+    EXPECT_EQ(g_LevelUnlocked[2], 1);
+    EXPECT_EQ(g_LevelUnlocked[5], 1);
+    EXPECT_EQ(HighscoreTable::GetInstance()->GetEntries()[0], (HighscoreEntry{"Ada", 700, 0}));
+  }
+  EXPECT_EQ(FileBytes("data/profile.cfg"), old);
+  EXPECT_FALSE(FileExists("data/HISCORES.BIN"));
+  EXPECT_EQ(FileBytes(files + "/profile.cfg").size(), 396u);
+  EXPECT_TRUE(FileExists(files + "/HISCORES.BIN"));
+  EXPECT_FALSE(FileExists(files + "/profile.cfg.tmp"));
+  EXPECT_FALSE(log.Contains("(ERROR)")) << log.Lines().front();
+  EXPECT_TRUE(log.Contains(
+      "The data folder data/ cannot be written (Permission denied); the player's files are kept in " + files +
+      "/."));
+}
+
+TEST(PlayerFolderTest, TheOwnFolderComesFromTheDataHomeOrTheHomeFolder) {
+  struct Case {
+    std::optional<std::string> dataHome, home;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"/x/data", "/h", "/x/data/plonkety-dobs"},
+      {std::nullopt, "/h", "/h/.local/share/plonkety-dobs"},
+      {"", "/h", "/h/.local/share/plonkety-dobs"},
+      {"relative/data", "/h", "/h/.local/share/plonkety-dobs"},  // the base must be absolute
+      {"/x/data", std::nullopt, "/x/data/plonkety-dobs"},
+      {std::nullopt, std::nullopt, ""},
+      {std::nullopt, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dataHome.value_or("(unset)") + " " + c.home.value_or("(unset)"));
+    Testing::EnvVar data("XDG_DATA_HOME", c.dataHome);
+    Testing::EnvVar home("HOME", c.home);
+    EXPECT_EQ(OwnDataFolder(), c.folder);
+  }
+}
+
+// An error of the moment (no access, no free file) says nothing about the file: it is neither
+// moved aside nor saved over, play goes on with the start values, and the next start has the
+// progress back.
+TEST_F(PlayerFilesTest, AFileThatCannotBeReadNowIsKeptAndNotSavedOver) {
+  Testing::EnvVar data("XDG_DATA_HOME", dir_.Path() + "/share");
+  g_LevelUnlocked[7] = 1;
+  g_LevelStars[7] = 2;
+  ASSERT_TRUE(SavePlayerConfig());
+  HighscoreTable::GetInstance()->Load();
+  HighscoreTable::GetInstance()->Insert(0, "Ada", 700);
+  HighscoreTable::DestroyInstance();
+  const std::vector<uint8_t> profile = FileBytes("data/profile.cfg");
+  const std::vector<uint8_t> table = FileBytes("data/HISCORES.BIN");
+
+  for (const char* cause : {"Permission denied", "Too many open files"}) {
+    SCOPED_TRACE(cause);
+    ResetPlayerConfig();
+    HighscoreTable::DestroyInstance();
+    Testing::LogCapture log;
+    bool held = true;
+    {
+      std::optional<Testing::LockedFile> lockedProfile, lockedTable;
+      std::optional<Testing::NoFreeFiles> noFiles;
+      if (std::string(cause) == "Permission denied") {
+        lockedProfile.emplace("data/profile.cfg");
+        lockedTable.emplace("data/HISCORES.BIN");
+        held = lockedProfile->Holds();
+      } else {
+        noFiles.emplace();
+      }
+      if (held) {
+        LoadPlayerConfig();
+        HighscoreTable::GetInstance()->Load();
+      }
+    }
+    if (!held) GTEST_SKIP() << "the files stay readable here";
+
+    EXPECT_EQ(g_LevelUnlocked[7], 0);
+    EXPECT_EQ(HighscoreTable::GetInstance()->GetEntries(), DefaultHighscores());
+    EXPECT_TRUE(log.Contains("ERROR WHILE READING PLAYER CONFIG: data/profile.cfg: cannot open it: " +
+                             std::string(cause)));
+    EXPECT_TRUE(log.Contains(
+        "Play goes on with a fresh profile; data/profile.cfg is not saved over until the next start."));
+    EXPECT_TRUE(log.Contains("Unable to read the high-score table data/HISCORES.BIN: cannot open it: " +
+                             std::string(cause)));
+    EXPECT_TRUE(log.Contains("Error: ERROR LOADING PLAYER CONFIG!"));  // the error box
+    EXPECT_FALSE(log.Contains(".bad"));
+
+    // The level start's save, a change of a switch and a new row leave both files as they are.
+    EXPECT_FALSE(SavePlayerConfig());
+    SetHelpersOff(1);
+    HighscoreTable::GetInstance()->Insert(0, "Bob", 900);
+    EXPECT_EQ(HighscoreTable::GetInstance()->GetEntries()[0].name, "Bob");
+    EXPECT_EQ(FileBytes("data/profile.cfg"), profile);
+    EXPECT_EQ(FileBytes("data/HISCORES.BIN"), table);
+    EXPECT_FALSE(FileExists("data/profile.cfg.bad"));
+    EXPECT_FALSE(FileExists("data/HISCORES.BIN.bad"));
+    EXPECT_FALSE(FileExists(dir_.Path() + "/share/plonkety-dobs"));
+
+    // The next start reads the progress.
+    ResetPlayerConfig();
+    HighscoreTable::DestroyInstance();
+    LoadPlayerConfig();
+    HighscoreTable::GetInstance()->Load();
+    EXPECT_EQ(g_LevelUnlocked[7], 1);
+    EXPECT_EQ(g_LevelStars[7], 2);
+    EXPECT_EQ(HighscoreTable::GetInstance()->GetEntries()[0], (HighscoreEntry{"Ada", 700, 0}));
+  }
 }
