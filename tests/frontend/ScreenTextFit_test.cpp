@@ -343,8 +343,9 @@ class ScreenTextFitTest : public Testing::PlonksFixture {
             << "the heading " << text_box << " misses " << rule->what << " " << box;
       }
       // Paragraphs, not the captions of a few words.
-      if (s.text->GetTextScale() >= 1.0f && s.text->GetLines().size() >= 3)
+      if (s.text->GetTextScale() >= 1.0f && s.text->GetLines().size() >= 3) {
         EXPECT_EQ(LoneWordLine(s.text), -1) << "a word alone on the last line of a paragraph";
+      }
     }
   }
 

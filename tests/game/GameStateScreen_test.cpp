@@ -334,7 +334,9 @@ TEST_F(GameStateScreenTest, ParallaxLayersFromTheLevelsRecords) {
     if (c.layers) {
       for (auto [layer, direction, speed, z] : {std::tuple{first, c.direction1, c.speed1, 1.0f},
                                                 std::tuple{second, c.direction2, c.speed2, 2.0f}}) {
-        if (direction >= 0) EXPECT_EQ(layer->direction, direction);
+        if (direction >= 0) {
+          EXPECT_EQ(layer->direction, direction);
+        }
         EXPECT_FLOAT_EQ(layer->speed, speed);
         EXPECT_FLOAT_EQ(layer->GetStoredPosition().x, -640.0f);
         EXPECT_FLOAT_EQ(layer->GetStoredPosition().y, 640.0f);

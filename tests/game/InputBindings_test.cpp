@@ -23,7 +23,9 @@ TEST(InputBindings, EveryActionOnItsKeyOrSlot) {
     input.GetKeyboard()->KeyDown(code);
     EXPECT_TRUE(input.IsKeyHeld(action)) << action;
     for (const auto& [other, otherCode] : keys)
-      if (otherCode != code) EXPECT_FALSE(input.IsKeyHeld(other)) << action << " " << other;
+      if (otherCode != code) {
+        EXPECT_FALSE(input.IsKeyHeld(other)) << action << " " << other;
+      }
     input.GetKeyboard()->KeyUp(code);
     input.GetKeyboard()->EndFrame();
   }
@@ -35,7 +37,9 @@ TEST(InputBindings, EveryActionOnItsKeyOrSlot) {
   for (const auto& [action, slot] : pad) {
     joypad->held[slot] = 1;
     for (const auto& [other, otherSlot] : pad)
-      if (other) EXPECT_EQ(input.IsPadHeld(other), other == action) << slot << " " << other;
+      if (other) {
+        EXPECT_EQ(input.IsPadHeld(other), other == action) << slot << " " << other;
+      }
     joypad->held[slot] = 0;
   }
 }

@@ -269,7 +269,7 @@ TEST_F(StateManagerTest, DestroyingDuringASwitchWaitsForTheEnter) {
 }
 
 TEST_F(StateManagerTest, StoppingSwitchesFinishesTheOneInProgressAndDropsLaterRequests) {
-  Screen* menu = Add("menu");
+  Add("menu");
   Screen* game = Add("game");
   SwitchTo("menu");
   game->holdEnter = true;
