@@ -5,7 +5,8 @@
 //   check_level --data <data folder> --level-file <file.lvl> --level <n> [--solution <script>]
 //               [--seeds <a>-<b>] [--dumb-seeds <a>-<b>] [--todo <list>]
 //
-// Prints a line per seed of the solution, one per dumb script that won, and a summary:
+// Prints a line per seed of the solution (a lost one with what the first winning run picked up
+// and it did not), one per dumb script that won, and a summary:
 //   solution won=10/10 worst_left_ms=21000 median_left_ms=23500
 // A lost seed counts as no time left. Exits 1 when a check fails, or when the to-do list names
 // a failure that no longer happens (the list only shrinks), 2 on bad arguments or files.
@@ -18,11 +19,14 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/GameState.h"
+#include "game/Player.h"
 #include "support/DumbScripts.h"
 #include "support/LevelReplay.h"
 
@@ -71,6 +75,29 @@ int GoalSide(const std::string& level) {
   }
   if (goal < 0 || spawn < 0 || goal == spawn) return 0;
   return goal < spawn ? -1 : 1;
+}
+
+// What a run of the solution picked up at some time.
+struct Gains {
+  unsigned weapons = 0;  // bit 1 << weapon
+  int scaffolds = 0;     // the most held at once
+  bool star = false, helmet = false;
+};
+
+// What the winning run had and this one never had, "nothing" when it had it all.
+std::string Lacked(const Gains& won, const Gains& run) {
+  std::string out;
+  auto add = [&](const char* what) { out += (out.empty() ? "" : ",") + std::string(what); };
+  const std::pair<int, const char*> weapons[] = {{Player::kFart, "fart"},
+                                                 {Player::kRocket, "rocket"},
+                                                 {Player::kBomb, "bomb"},
+                                                 {Player::kParabomb, "parabomb"}};
+  for (auto [weapon, name] : weapons)
+    if ((won.weapons & (1u << weapon)) && !(run.weapons & (1u << weapon))) add(name);
+  if (won.scaffolds > run.scaffolds) add("scaffolds");
+  if (won.star && !run.star) add("star");
+  if (won.helmet && !run.helmet) add("helmet");
+  return out.empty() ? "nothing" : out;
 }
 
 struct Todo {
@@ -153,12 +180,26 @@ int main(int argc, char** argv) {
       if (!ReadFile(solution, text)) return Usage("cannot read " + solution);
       if (!Testing::ParseReplayScript(text, options.script, error)) return Usage(solution + " " + error);
       std::vector<double> left;
+      std::optional<Gains> firstWin;
       for (unsigned seed = seedFirst; seed <= seedLast; ++seed) {
         options.seed = seed;
+        Gains gains;
+        options.onFrame = [&gains](int, GameState& game) {
+          if (const Player* player = game.GetPlayer()) {
+            gains.weapons |= 1u << (player->GetWeapon() & 31);
+            gains.scaffolds = std::max(gains.scaffolds, player->GetScaffolds());
+            gains.star = gains.star || player->HasStarPower();
+            gains.helmet = gains.helmet || player->GetHelmets() > 0;
+          }
+        };
         const Testing::ReplayOutcome outcome = Testing::PlayLevelReplay(options);
+        options.onFrame = nullptr;
         const bool won = outcome.result == Testing::ReplayResult::Won;
-        std::printf("seed=%u result=%s time_left_ms=%.0f frames=%d%s%s\n", seed,
-                    Testing::ResultName(outcome.result), outcome.timeLeftMs, outcome.frames,
+        if (won && !firstWin) firstWin = gains;
+        // A lost run says what the first winning run had that it never got.
+        const std::string lacked = !won && firstWin ? " lacked=" + Lacked(*firstWin, gains) : "";
+        std::printf("seed=%u result=%s time_left_ms=%.0f frames=%d%s%s%s\n", seed,
+                    Testing::ResultName(outcome.result), outcome.timeLeftMs, outcome.frames, lacked.c_str(),
                     outcome.failure.empty() ? "" : " ", outcome.failure.c_str());
         left.push_back(won ? outcome.timeLeftMs : 0.0);
         const bool listed = todo.seeds.count(seed) > 0;
