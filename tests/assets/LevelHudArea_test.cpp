@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SceneManager.h"
 #include "engine/render/SpriteBase.h"
+#include "engine/script/Labels.h"
 #include "engine/ui/ComponentBase.h"
 #include "engine/ui/UIManager.h"
 #include "game/BlockGrid.h"
@@ -44,6 +48,24 @@ struct LevelView {
   std::set<std::pair<int, int>> hudCells;  // cells the HUD covers on screen
   bool hudSeen = false;
 };
+
+// The longest word for "Level" among the shipped languages, so the level's name is as wide as it
+// gets (the replay loads no language of its own).
+std::wstring LongestLevelLabel() {
+  std::wstring longest;
+  const std::regex label("AddLabel\\(\"LABEL_NOTIF_LEVEL\", \"([^\"]*)\"\\)");
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(PD_SOURCE_DIR) / "assets" / "languages")) {
+    std::ifstream file(entry.path());
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    std::smatch match;
+    if (std::regex_search(source, match, label) && match[1].length() > longest.size())
+      longest.assign(match[1].first, match[1].second);
+  }
+  return longest;
+}
 
 LevelView Look(const fs::path& levelFile, int level) {
   LevelView view;
@@ -99,6 +121,9 @@ LevelView Look(const fs::path& levelFile, int level) {
 
 TEST(LevelFiles, NoTileLiesUnderTheHud) {
   const fs::path levels = fs::path(PD_SOURCE_DIR) / "assets" / "levels";
+  const std::wstring word = LongestLevelLabel();
+  ASSERT_FALSE(word.empty());
+  Ostrel::Labels::GetInstance()->SetLabel("LABEL_NOTIF_LEVEL", word);
   int looked = 0;
   for (int level = 1; level <= 48; ++level) {
     char name[32];
@@ -117,6 +142,7 @@ TEST(LevelFiles, NoTileLiesUnderTheHud) {
     ++looked;
   }
   EXPECT_EQ(looked, 48);
+  Ostrel::Labels::DestroyInstance();
 }
 
 }  // namespace
