@@ -7,9 +7,10 @@
 //
 // Prints a line per seed of the solution (a lost one with what the first winning run picked up
 // and it did not), one per dumb script that won, and a summary:
-//   solution won=10/10 worst_left_ms=21000 median_left_ms=23500
-// A lost seed counts as no time left. Exits 1 when a check fails, or when the to-do list names
-// a failure that no longer happens (the list only shrinks), 2 on bad arguments or files.
+//   solution won=10/10 worst_left_ms=21000 median_left_ms=23500 won_median_left_ms=23500
+// A lost seed counts as no time left, except in the median over the won seeds. Exits 1 when a check fails, or
+// when the to-do list names a failure that no longer happens (the list only shrinks), 2 on bad arguments or
+// files.
 //
 // To-do list lines, '#' to the end of a line being a comment (what fails, for people):
 //   <level> seeds <seed> ...      the solution may lose on these seeds
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -207,13 +209,17 @@ int main(int argc, char** argv) {
         if (won && listed)
           fail("the solution now wins on seed " + std::to_string(seed) + ": take it off the to-do list");
       }
-      std::sort(left.begin(), left.end());
-      const size_t n = left.size();
-      const double median = n % 2 ? left[n / 2] : (left[n / 2 - 1] + left[n / 2]) / 2.0;
-      std::printf(
-          "solution won=%ld/%zu worst_left_ms=%.0f median_left_ms=%.0f\n",
-          static_cast<long>(std::count_if(left.begin(), left.end(), [](double l) { return l > 0.0; })), n,
-          left.front(), median);
+      auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+      };
+      std::vector<double> wonLeft;
+      std::copy_if(left.begin(), left.end(), std::back_inserter(wonLeft), [](double l) { return l > 0.0; });
+      std::printf("solution won=%zu/%zu worst_left_ms=%.0f median_left_ms=%.0f won_median_left_ms=%.0f\n",
+                  wonLeft.size(), left.size(), *std::min_element(left.begin(), left.end()), median(left),
+                  median(wonLeft));
     }
     for (const Testing::DumbScript& dumb : Testing::MakeDumbScripts(GoalSide(levelText))) {
       if (dumbFirst > dumbLast) break;
