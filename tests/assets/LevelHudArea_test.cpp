@@ -61,7 +61,7 @@ std::wstring LongestLevelLabel() {
     text << file.rdbuf();
     const std::string source = text.str();
     std::smatch match;
-    if (std::regex_search(source, match, label) && match[1].length() > longest.size())
+    if (std::regex_search(source, match, label) && static_cast<size_t>(match[1].length()) > longest.size())
       longest.assign(match[1].first, match[1].second);
   }
   return longest;
