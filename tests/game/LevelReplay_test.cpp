@@ -88,6 +88,66 @@ TEST(ReplayScriptTest, MalformedLinesAreNamed) {
   }
 }
 
+TEST(ReplayScriptTest, ReadsWaitsInFrameOrderAmongTheKeys) {
+  ReplayScript script;
+  std::string error;
+  ASSERT_TRUE(Testing::ParseReplayScript(
+      "0 press move_left\n9 wait cell 3 14 12 within 40\n"
+      "2 wait weapon parabomb within 600 # a comment\n4 wait at 19 0 within 0\n"
+      "5 wait scaffolds 2 within 7\n6 wait star within 1\n7 wait helmet within 1\n",
+      script, error))
+      << error;
+  ASSERT_EQ(script.events.size(), 1u);
+  ASSERT_EQ(script.waits.size(), 6u);
+  const auto& w = script.waits;
+  EXPECT_EQ(w[0].frame, 2);
+  EXPECT_EQ(w[0].condition, Testing::ReplayCondition::Weapon);
+  EXPECT_EQ(w[0].a, 9);
+  EXPECT_EQ(w[0].within, 600);
+  EXPECT_EQ(w[0].line, 3);
+  EXPECT_EQ(w[1].condition, Testing::ReplayCondition::At);
+  EXPECT_EQ(std::make_pair(w[1].a, w[1].b), std::make_pair(19, 0));
+  EXPECT_EQ(w[1].within, 0);
+  EXPECT_EQ(w[2].condition, Testing::ReplayCondition::Scaffolds);
+  EXPECT_EQ(w[2].a, 2);
+  EXPECT_EQ(w[3].condition, Testing::ReplayCondition::Star);
+  EXPECT_EQ(w[4].condition, Testing::ReplayCondition::Helmet);
+  EXPECT_EQ(w[5].frame, 9);
+  EXPECT_EQ(w[5].condition, Testing::ReplayCondition::Cell);
+  EXPECT_EQ(w[5].a, 3);
+  EXPECT_EQ(w[5].b, 14);
+  EXPECT_EQ(w[5].c, 12);
+}
+
+TEST(ReplayScriptTest, MalformedWaitsAreNamed) {
+  const std::string expected = "line 1: expected '<frame> wait <condition> within <frames>'";
+  const std::string condition =
+      "line 1: expected a condition: weapon <name>, scaffolds <n>, star, helmet, at <col> <row> or cell "
+      "<col> "
+      "<row> <type>";
+  const std::pair<const char*, std::string> cases[] = {
+      {"0 wait star\n", expected},
+      {"0 wait star within\n", expected},
+      {"0 wait star within -3\n", expected},
+      {"0 wait star for 3\n", expected},
+      {"x wait star within 3\n", expected},
+      {"0 wait within 3\n", expected},
+      {"0 wait weapon sword within 3\n", "line 1: unknown weapon 'sword'"},
+      {"0 wait at 20 1 within 3\n", condition},
+      {"0 wait at 1 15 within 3\n", condition},
+      {"0 wait at 1 within 3\n", condition},
+      {"0 wait cell 1 2 within 3\n", condition},
+      {"0 wait star 1 within 3\n", condition},
+      {"0 wait dance within 3\n", condition},
+  };
+  for (const auto& [text, message] : cases) {
+    ReplayScript script;
+    std::string error;
+    EXPECT_FALSE(Testing::ParseReplayScript(text, script, error)) << text;
+    EXPECT_EQ(error, message) << text;
+  }
+}
+
 // Holding left from the start drives the goal's plunger home once the intro is over.
 TEST(LevelReplayTest, DrivingThePlungerHomeWinsTheSameWayEveryRun) {
   const ReplayOptions options = Options("win_plunger.lvl", "win_plunger.replay", 1);
@@ -132,6 +192,57 @@ TEST(LevelReplayTest, RestartOnEndReplaysTheScriptAfterEachEnd) {
     EXPECT_EQ(repeated.frames, options.script.endFrame);
     EXPECT_GE(repeated.restarts, 2);
     EXPECT_LE(repeated.restarts, 4);
+  }
+}
+
+// A wait stands the script still until its condition holds: the player is let go in column 3,
+// on the way to the goal, and runs on 30 frames later, so the same win comes that much later.
+TEST(LevelReplayTest, AWaitHoldsTheLinesAfterItUntilItsConditionHolds) {
+  ReplayOptions plain = Options("win_plunger.lvl", "win_plunger.replay", 1);
+  const ReplayOutcome straight = Testing::PlayLevelReplay(plain);
+  ASSERT_EQ(straight.result, ReplayResult::Won);
+  ReplayOptions waiting = plain;
+  std::string error;
+  ASSERT_TRUE(
+      Testing::ParseReplayScript("0 press move_left\n0 wait at 3 1 within 1000\n0 release move_left\n"
+                                 "30 press move_left\nend 2000\n",
+                                 waiting.script, error))
+      << error;
+  const ReplayOutcome delayed = Testing::PlayLevelReplay(waiting);
+  EXPECT_EQ(delayed.result, ReplayResult::Won);
+  EXPECT_TRUE(delayed.failure.empty());
+  EXPECT_GT(delayed.frames, straight.frames + 20);
+  EXPECT_LT(delayed.frames, straight.frames + 60);
+}
+
+// Conditions that hold at the start let the run go on at once; one that never holds fails the
+// replay when its limit passes, naming its line.
+TEST(LevelReplayTest, AWaitThatDoesNotEndInTimeFailsTheReplay) {
+  const struct {
+    const char* wait;
+    bool holds;
+  } cases[] = {
+      {"weapon none", true},  {"at 5 1", true},         {"cell 2 1 26", true},  {"cell 7 3 0", true},
+      {"scaffolds 0", true},  {"weapon rocket", false}, {"star", false},        {"helmet", false},
+      {"scaffolds 1", false}, {"at 0 5", false},        {"cell 2 1 27", false}, {"cell 2 0 0", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wait);
+    ReplayOptions options = Options("win_plunger.lvl", "win_plunger.replay", 1);
+    std::string error;
+    ASSERT_TRUE(Testing::ParseReplayScript("# first\n0 wait " + std::string(c.wait) +
+                                               (c.holds ? " within 0\n" : " within 50\n") +
+                                               "0 press move_left\nend 2000\n",
+                                           options.script, error))
+        << error;
+    const ReplayOutcome outcome = Testing::PlayLevelReplay(options);
+    if (c.holds) {
+      EXPECT_EQ(outcome.result, ReplayResult::Won);
+    } else {
+      EXPECT_EQ(outcome.result, ReplayResult::WaitFailed);
+      EXPECT_EQ(outcome.frames, 50);
+      EXPECT_EQ(outcome.failure, "line 2: the wait did not end within 50 frames (from frame 0)");
+    }
   }
 }
 

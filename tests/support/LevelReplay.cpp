@@ -18,6 +18,7 @@
 #include "game/BlockGrid.h"
 #include "game/GameGlobals.h"
 #include "game/GameState.h"
+#include "game/GridCell.h"
 #include "game/InputBindings.h"
 #include "game/Player.h"
 #include "game/PlayerProfile.h"
@@ -43,6 +44,75 @@ bool ParseFrame(const std::string& token, int& frame) {
   if (token.empty() || token.size() > 9 || !std::all_of(token.begin(), token.end(), ::isdigit)) return false;
   frame = std::stoi(token);
   return true;
+}
+
+const std::pair<const char*, int> kWeapons[] = {{"none", 0},
+                                                {"fart", Player::kFart},
+                                                {"rocket", Player::kRocket},
+                                                {"bomb", Player::kBomb},
+                                                {"parabomb", Player::kParabomb}};
+
+// The condition of "<frame> wait <condition> within <frames>", tokens 2 up to "within".
+bool ParseCondition(const std::vector<std::string>& words, ReplayWait& wait, std::string& why) {
+  auto number = [](const std::string& token, int low, int high, int& out) {
+    return ParseFrame(token, out) && out >= low && out <= high;
+  };
+  const std::string& name = words.empty() ? std::string() : words[0];
+  const size_t args = words.size() - (words.empty() ? 0 : 1);
+  if (name == "weapon" && args == 1) {
+    wait.condition = ReplayCondition::Weapon;
+    for (auto [weapon, id] : kWeapons) {
+      if (words[1] == weapon) {
+        wait.a = id;
+        return true;
+      }
+    }
+    why = "unknown weapon '" + words[1] + "'";
+    return false;
+  }
+  if (name == "scaffolds" && args == 1 && number(words[1], 0, 99, wait.a)) {
+    wait.condition = ReplayCondition::Scaffolds;
+    return true;
+  }
+  if ((name == "star" || name == "helmet") && args == 0) {
+    wait.condition = name == "star" ? ReplayCondition::Star : ReplayCondition::Helmet;
+    return true;
+  }
+  if (name == "at" && args == 2 && number(words[1], 0, 19, wait.a) && number(words[2], 0, 14, wait.b)) {
+    wait.condition = ReplayCondition::At;
+    return true;
+  }
+  if (name == "cell" && args == 3 && number(words[1], 0, 19, wait.a) && number(words[2], 0, 14, wait.b) &&
+      number(words[3], 0, 99, wait.c)) {
+    wait.condition = ReplayCondition::Cell;
+    return true;
+  }
+  why =
+      "expected a condition: weapon <name>, scaffolds <n>, star, helmet, at <col> <row> or cell <col> <row> "
+      "<type>";
+  return false;
+}
+
+bool Holds(const ReplayWait& wait, const GameState& game) {
+  const Player* player = game.GetPlayer();
+  switch (wait.condition) {
+    case ReplayCondition::Weapon:
+      return player && player->GetWeapon() == wait.a;
+    case ReplayCondition::Scaffolds:
+      return player && player->GetScaffolds() >= wait.a;
+    case ReplayCondition::Star:
+      return player && player->HasStarPower();
+    case ReplayCondition::Helmet:
+      return player && player->GetHelmets() > 0;
+    case ReplayCondition::At:
+      return player && player->GetColumn() == wait.a && player->GetRow() == wait.b;
+    case ReplayCondition::Cell: {
+      const GridCell& cell = CellAt(wait.a, wait.b);
+      if (wait.c == 0) return cell.sprite == nullptr;
+      return cell.sprite != nullptr && !cell.Has(CELL_PICKUP) && cell.type == wait.c;
+    }
+  }
+  return false;
 }
 
 // The key the application binds to an action, found by asking the bound input manager itself,
@@ -93,6 +163,8 @@ const char* ResultName(ReplayResult result) {
       return "unfinished";
     case ReplayResult::LoadFailed:
       return "load-failed";
+    case ReplayResult::WaitFailed:
+      return "wait-failed";
   }
   return "?";
 }
@@ -119,20 +191,34 @@ bool ParseReplayScript(const std::string& text, ReplayScript& script, std::strin
       continue;
     }
     int frame = 0;
+    if (tokens.size() >= 2 && tokens[1] == "wait") {
+      ReplayWait wait;
+      wait.line = number;
+      const size_t n = tokens.size();
+      if (!ParseFrame(tokens[0], wait.frame) || n < 5 || tokens[n - 2] != "within" ||
+          !ParseFrame(tokens[n - 1], wait.within))
+        return fail("expected '<frame> wait <condition> within <frames>'");
+      std::string why;
+      if (!ParseCondition({tokens.begin() + 2, tokens.end() - 2}, wait, why)) return fail(why);
+      parsed.waits.push_back(wait);
+      continue;
+    }
     if (tokens.size() != 3 || !ParseFrame(tokens[0], frame))
       return fail("expected '<frame> press|release|tap <action>'");
     if (!IsAction(tokens[2])) return fail("unknown action '" + tokens[2] + "'");
     if (tokens[1] == "press" || tokens[1] == "tap") {
-      parsed.events.push_back({frame, true, tokens[2]});
-      if (tokens[1] == "tap") parsed.events.push_back({frame + 1, false, tokens[2]});
+      parsed.events.push_back({frame, true, tokens[2], number});
+      if (tokens[1] == "tap") parsed.events.push_back({frame + 1, false, tokens[2], number});
     } else if (tokens[1] == "release") {
-      parsed.events.push_back({frame, false, tokens[2]});
+      parsed.events.push_back({frame, false, tokens[2], number});
     } else {
       return fail("unknown instruction '" + tokens[1] + "'");
     }
   }
   std::stable_sort(parsed.events.begin(), parsed.events.end(),
                    [](const ReplayEvent& a, const ReplayEvent& b) { return a.frame < b.frame; });
+  std::stable_sort(parsed.waits.begin(), parsed.waits.end(),
+                   [](const ReplayWait& a, const ReplayWait& b) { return a.frame < b.frame; });
   script = std::move(parsed);
   return true;
 }
@@ -169,12 +255,26 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
     Ostrel::InputManager input(nullptr, false);
     BindGameInput(&input);
     Ostrel::Keyboard* keyboard = input.GetKeyboard();
-    std::vector<std::pair<int, int32_t>> keys;  // frame -> code, down as positive, up as -1 - code
+    // The script's steps in (frame, line) order: a key (down as the code, up as -1 - code) or a
+    // wait (its index in the script's waits).
+    struct Step {
+      int frame, line;
+      bool wait;
+      int32_t value;
+    };
+    std::vector<Step> steps;
     for (const ReplayEvent& event : options.script.events) {
       const int32_t code = KeyOf(input, event.action);
       if (code < 0) throw std::runtime_error("no key is bound to " + event.action);
-      keys.push_back({event.frame, event.down ? code : -1 - code});
+      steps.push_back({event.frame, event.line, false, event.down ? code : -1 - code});
     }
+    for (size_t i = 0; i < options.script.waits.size(); ++i) {
+      const ReplayWait& wait = options.script.waits[i];
+      steps.push_back({wait.frame, wait.line, true, static_cast<int32_t>(i)});
+    }
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
+      return a.frame != b.frame ? a.frame < b.frame : a.line < b.line;
+    });
 
     SoundBank::GetInstance()->SetEnabled(false);  // nothing to hear, and no sound device needed
     g_CurrentLevel = options.level;
@@ -184,7 +284,9 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
 
     auto game = std::make_unique<GameState>();
     game->Enter();
-    size_t nextKey = 0;
+    size_t nextStep = 0;
+    int shift = 0;          // frames the script has stood still at its waits this cycle
+    int waitingSince = -1;  // the frame the current wait began, -1 when not waiting
     double updateMicros = 0.0;
     bool decided = false;
     int heldWeapon = 0;
@@ -196,8 +298,26 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
         outcome.result = ReplayResult::LoadFailed;
         break;
       }
-      for (; nextKey < keys.size() && keys[nextKey].first <= frame - cycleStart; ++nextKey) {
-        const int32_t key = keys[nextKey].second;
+      bool waitFailed = false;
+      for (; nextStep < steps.size() && steps[nextStep].frame <= frame - cycleStart - shift; ++nextStep) {
+        const Step& step = steps[nextStep];
+        if (step.wait) {
+          const ReplayWait& wait = options.script.waits[step.value];
+          if (Holds(wait, *game)) {
+            waitingSince = -1;
+            continue;
+          }
+          if (waitingSince < 0) waitingSince = frame;
+          if (frame - waitingSince >= wait.within) {
+            outcome.failure = "line " + std::to_string(wait.line) + ": the wait did not end within " +
+                              std::to_string(wait.within) + " frames (from frame " +
+                              std::to_string(waitingSince) + ")";
+            waitFailed = true;
+          }
+          ++shift;
+          break;
+        }
+        const int32_t key = step.value;
         if (key >= 0) {
           keyboard->KeyDown(key);
           held.push_back(key);
@@ -205,6 +325,12 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
           keyboard->KeyUp(-1 - key);
           std::erase(held, -1 - key);
         }
+      }
+      if (waitFailed) {
+        outcome.result = ReplayResult::WaitFailed;
+        outcome.timeLeftMs = game->GetTimeLeft();
+        decided = true;
+        break;
       }
       clock.Advance(static_cast<uint32_t>(kFrameMs));
       const auto start = std::chrono::steady_clock::now();
@@ -241,7 +367,9 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
           keyboard->EndFrame();
           g_CurrentLevel = options.level;
           game->RestartLevel();
-          nextKey = 0;
+          nextStep = 0;
+          shift = 0;
+          waitingSince = -1;
           cycleStart = frame + 1;
           decided = false;
           ++outcome.restarts;

@@ -19,22 +19,53 @@ namespace Testing {
 //   <frame> press <action>     the action's key goes down at the start of that frame
 //   <frame> release <action>   the action's key goes up at the start of that frame
 //   <frame> tap <action>       down at that frame, up at the next
+//   <frame> wait <condition> within <frames>
+//                              from that frame on, the script stands still (held keys stay
+//                              held) until the condition holds; it is tested at the start of
+//                              each frame. Every later line then comes that many frames later.
+//                              When the condition has not held after <frames> frames, the
+//                              replay ends as failed, naming the line.
 //   end <frame>                play at most this many frames (default 20000)
 //
 // Actions are the game's key actions: move_left, move_right, jump, bumbreak, kick, fire, back.
-// A held key stays held until released. Example, run left for a second, then jump once:
+// A held key stays held until released. Conditions:
+//
+//   weapon <none|fart|rocket|bomb|parabomb>   the player holds that weapon
+//   scaffolds <n>                             the player has at least n scaffolds
+//   star                                      the player has star power
+//   helmet                                    the player wears at least one helmet
+//   at <col> <row>                            the player is in that cell
+//   cell <col> <row> <type>                   the cell holds a block of that type (the number
+//                                             of the block type; 0 for an empty cell)
+//
+// Lines of one frame keep their order, a wait among them included. Example, run left for a
+// second, jump once, then go on once a rocket is in hand (at most 10 s later):
 //
 //   0 press move_left
 //   62 release move_left
 //   62 tap jump
+//   70 wait weapon rocket within 625
+//   70 tap fire
 struct ReplayEvent {
   int frame = 0;
   bool down = true;
   std::string action;
+  int line = 0;  // the script line it comes from
+};
+
+enum class ReplayCondition { Weapon, Scaffolds, Star, Helmet, At, Cell };
+
+struct ReplayWait {
+  int frame = 0;
+  ReplayCondition condition = ReplayCondition::Weapon;
+  int a = 0, b = 0, c = 0;  // weapon; scaffold count; column, row (and block type)
+  int within = 0;
+  int line = 0;
 };
 
 struct ReplayScript {
   std::vector<ReplayEvent> events;  // in frame order (stable for one frame)
+  std::vector<ReplayWait> waits;    // in frame order
   int endFrame = 20000;
 };
 
@@ -56,10 +87,11 @@ struct ReplayOptions {
   // script's end frame. The outcome's result is that of the first ending.
   bool restartOnEnd = false;
   // Called after every frame, for tests that follow the play.
-  std::function<void(int frame, const GameState& game)> onFrame;
+  std::function<void(int frame, GameState& game)> onFrame;
 };
 
-enum class ReplayResult { Won, Lost, Unfinished, LoadFailed };
+// WaitFailed: a wait's condition did not hold in time (the outcome's failure names the line).
+enum class ReplayResult { Won, Lost, Unfinished, LoadFailed, WaitFailed };
 
 struct ReplayOutcome {
   ReplayResult result = ReplayResult::Unfinished;
@@ -75,7 +107,8 @@ struct ReplayOutcome {
   int savedStars = -1;
   int savedNextUnlocked = -1;
   int currentLevel = 0;
-  int restarts = 0;  // with restartOnEnd
+  int restarts = 0;     // with restartOnEnd
+  std::string failure;  // with WaitFailed: which wait, from which frame
 };
 
 const char* ResultName(ReplayResult result);

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     std::printf("result=%s score=%d time_left_ms=%.0f frames=%d update_us_per_frame=%.1f\n",
                 Testing::ResultName(outcome.result), outcome.score, outcome.timeLeftMs, outcome.frames,
                 outcome.updateMicros);
+    if (!outcome.failure.empty()) std::fprintf(stderr, "replay_level: %s\n", outcome.failure.c_str());
     const std::string result = Testing::ResultName(outcome.result);
     const bool met = expect.empty() || (expect == "not-won" ? result != "won" : result == expect);
     if (!met) {

@@ -1,0 +1,244 @@
+// Checks one level in one process: its solution replayed on a range of seeds must win on every
+// one, and the dumb scripts (tests/support/DumbScripts.h) on another range must lose on every
+// one, except where the to-do list of levels still to be redesigned says otherwise.
+//
+//   check_level --data <data folder> --level-file <file.lvl> --level <n> [--solution <script>]
+//               [--seeds <a>-<b>] [--dumb-seeds <a>-<b>] [--todo <list>]
+//
+// Prints a line per seed of the solution (a lost one with what the first winning run picked up
+// and it did not), one per dumb script that won, and a summary:
+//   solution won=10/10 worst_left_ms=21000 median_left_ms=23500 won_median_left_ms=23500
+// A lost seed counts as no time left, except in the median over the won seeds. Exits 1 when a check fails, or
+// when the to-do list names a failure that no longer happens (the list only shrinks), 2 on bad arguments or
+// files.
+//
+// To-do list lines, '#' to the end of a line being a comment (what fails, for people):
+//   <level> seeds <seed> ...      the solution may lose on these seeds
+//   <level> dumb <script> ...     these dumb scripts may win on some of the dumb seeds
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/GameState.h"
+#include "game/Player.h"
+#include "support/DumbScripts.h"
+#include "support/LevelReplay.h"
+
+namespace {
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "check_level: %s\n", message.c_str());
+  std::fprintf(stderr,
+               "usage: check_level --data <dir> --level-file <file> --level <n> [--solution <file>] "
+               "[--seeds <a>-<b>] [--dumb-seeds <a>-<b>] [--todo <file>]\n");
+  return 2;
+}
+
+bool Range(const std::string& text, unsigned& first, unsigned& last) {
+  unsigned a = 0, b = 0;
+  char dash = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%u%c%u%c", &a, &dash, &b, &rest) != 3 || dash != '-' || a > b ||
+      b - a > 1000)
+    return false;
+  first = a;
+  last = b;
+  return true;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::stringstream buffer;
+  buffer << file.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+// Which side of the start the goal lies on: -1 left, 1 right, 0 neither (or no goal).
+int GoalSide(const std::string& level) {
+  std::istringstream lines(level);
+  std::string line;
+  int spawn = 5, goal = -1;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string key, a, b, name;
+    words >> key >> a >> b >> name;
+    if (key == "SPAWN" && !b.empty()) spawn = std::atoi(a.c_str());
+    if (key == "BLOCK" && name.rfind("ID_LVL_GOAL_", 0) == 0 && name != "ID_LVL_GOAL_PLUNGER")
+      goal = std::atoi(a.c_str());
+  }
+  if (goal < 0 || spawn < 0 || goal == spawn) return 0;
+  return goal < spawn ? -1 : 1;
+}
+
+// What a run of the solution picked up at some time.
+struct Gains {
+  unsigned weapons = 0;  // bit 1 << weapon
+  int scaffolds = 0;     // the most held at once
+  bool star = false, helmet = false;
+};
+
+// What the winning run had and this one never had, "nothing" when it had it all.
+std::string Lacked(const Gains& won, const Gains& run) {
+  std::string out;
+  auto add = [&](const char* what) { out += (out.empty() ? "" : ",") + std::string(what); };
+  const std::pair<int, const char*> weapons[] = {{Player::kFart, "fart"},
+                                                 {Player::kRocket, "rocket"},
+                                                 {Player::kBomb, "bomb"},
+                                                 {Player::kParabomb, "parabomb"}};
+  for (auto [weapon, name] : weapons)
+    if ((won.weapons & (1u << weapon)) && !(run.weapons & (1u << weapon))) add(name);
+  if (won.scaffolds > run.scaffolds) add("scaffolds");
+  if (won.star && !run.star) add("star");
+  if (won.helmet && !run.helmet) add("helmet");
+  return out.empty() ? "nothing" : out;
+}
+
+struct Todo {
+  std::set<unsigned> seeds;
+  std::set<std::string> dumb;
+};
+
+bool ReadTodo(const std::string& text, int level, Todo& todo, std::string& error) {
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::string nn, kind;
+    if (!(words >> nn)) continue;
+    if (!(words >> kind) || (kind != "seeds" && kind != "dumb")) {
+      error = "to-do line " + std::to_string(number) + ": expected '<level> seeds|dumb ...'";
+      return false;
+    }
+    if (std::atoi(nn.c_str()) != level) continue;
+    for (std::string item; words >> item;) {
+      if (kind == "seeds")
+        todo.seeds.insert(static_cast<unsigned>(std::strtoul(item.c_str(), nullptr, 10)));
+      else
+        todo.dumb.insert(item);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("OSTREL_TEST_MODE", "1", 0);
+  std::string data, levelFile, solution, todoPath;
+  int level = 0;
+  unsigned seedFirst = 1, seedLast = 1, dumbFirst = 1, dumbLast = 0;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string arg = argv[i], value = argv[i + 1];
+    if (arg == "--data") {
+      data = value;
+    } else if (arg == "--level-file") {
+      levelFile = value;
+    } else if (arg == "--level") {
+      level = std::atoi(value.c_str());
+    } else if (arg == "--solution") {
+      solution = value;
+    } else if (arg == "--seeds") {
+      if (!Range(value, seedFirst, seedLast)) return Usage("--seeds takes <a>-<b>");
+    } else if (arg == "--dumb-seeds") {
+      if (!Range(value, dumbFirst, dumbLast)) return Usage("--dumb-seeds takes <a>-<b>");
+    } else if (arg == "--todo") {
+      todoPath = value;
+    } else {
+      return Usage("unknown argument " + arg);
+    }
+  }
+  if (argc % 2 == 0) return Usage("an argument lacks its value");
+  if (data.empty() || levelFile.empty() || level < 1 || level > 48)
+    return Usage("--data, --level-file and --level 1-48 are needed");
+
+  std::string levelText, todoText, error;
+  if (!ReadFile(levelFile, levelText)) return Usage("cannot read " + levelFile);
+  Todo todo;
+  if (!todoPath.empty() && (!ReadFile(todoPath, todoText) || !ReadTodo(todoText, level, todo, error)))
+    return Usage(error.empty() ? "cannot read " + todoPath : todoPath + " " + error);
+
+  Testing::ReplayOptions options;
+  options.dataDir = data;
+  options.levelFile = levelFile;
+  options.level = level;
+  int failures = 0;
+  auto fail = [&](const std::string& why) {
+    std::printf("FAIL level %02d: %s\n", level, why.c_str());
+    ++failures;
+  };
+  try {
+    if (!solution.empty()) {
+      std::string text;
+      if (!ReadFile(solution, text)) return Usage("cannot read " + solution);
+      if (!Testing::ParseReplayScript(text, options.script, error)) return Usage(solution + " " + error);
+      std::vector<double> left;
+      std::optional<Gains> firstWin;
+      for (unsigned seed = seedFirst; seed <= seedLast; ++seed) {
+        options.seed = seed;
+        Gains gains;
+        options.onFrame = [&gains](int, GameState& game) {
+          if (const Player* player = game.GetPlayer()) {
+            gains.weapons |= 1u << (player->GetWeapon() & 31);
+            gains.scaffolds = std::max(gains.scaffolds, player->GetScaffolds());
+            gains.star = gains.star || player->HasStarPower();
+            gains.helmet = gains.helmet || player->GetHelmets() > 0;
+          }
+        };
+        const Testing::ReplayOutcome outcome = Testing::PlayLevelReplay(options);
+        options.onFrame = nullptr;
+        const bool won = outcome.result == Testing::ReplayResult::Won;
+        if (won && !firstWin) firstWin = gains;
+        // A lost run says what the first winning run had that it never got.
+        const std::string lacked = !won && firstWin ? " lacked=" + Lacked(*firstWin, gains) : "";
+        std::printf("seed=%u result=%s time_left_ms=%.0f frames=%d%s%s%s\n", seed,
+                    Testing::ResultName(outcome.result), outcome.timeLeftMs, outcome.frames, lacked.c_str(),
+                    outcome.failure.empty() ? "" : " ", outcome.failure.c_str());
+        left.push_back(won ? outcome.timeLeftMs : 0.0);
+        const bool listed = todo.seeds.count(seed) > 0;
+        if (!won && !listed) fail("the solution does not win on seed " + std::to_string(seed));
+        if (won && listed)
+          fail("the solution now wins on seed " + std::to_string(seed) + ": take it off the to-do list");
+      }
+      auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+      };
+      std::vector<double> wonLeft;
+      std::copy_if(left.begin(), left.end(), std::back_inserter(wonLeft), [](double l) { return l > 0.0; });
+      std::printf("solution won=%zu/%zu worst_left_ms=%.0f median_left_ms=%.0f won_median_left_ms=%.0f\n",
+                  wonLeft.size(), left.size(), *std::min_element(left.begin(), left.end()), median(left),
+                  median(wonLeft));
+    }
+    for (const Testing::DumbScript& dumb : Testing::MakeDumbScripts(GoalSide(levelText))) {
+      if (dumbFirst > dumbLast) break;
+      options.script = dumb.script;
+      bool wonOnce = false;
+      for (unsigned seed = dumbFirst; seed <= dumbLast; ++seed) {
+        options.seed = seed;
+        const Testing::ReplayOutcome outcome = Testing::PlayLevelReplay(options);
+        if (outcome.result != Testing::ReplayResult::Won) continue;
+        wonOnce = true;
+        std::printf("dumb=%s seed=%u result=won time_left_ms=%.0f\n", dumb.name.c_str(), seed,
+                    outcome.timeLeftMs);
+      }
+      const bool listed = todo.dumb.count(dumb.name) > 0;
+      if (wonOnce && !listed) fail("the dumb script " + dumb.name + " wins");
+      if (!wonOnce && listed) fail("the dumb script " + dumb.name + " now loses: take it off the to-do list");
+    }
+  } catch (const std::exception& e) {
+    return Usage(e.what());
+  }
+  return failures ? 1 : 0;
+}
