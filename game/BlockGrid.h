@@ -31,6 +31,9 @@ inline GridCell& CellAt(CellPos pos) { return CellAt(pos.col, pos.row); }
 // Empties all 300 cells.
 void EmptyGrid();
 
+// Every furnace tile restarts its animation.
+void AnimateFurnaces();
+
 // Three position-to-cell rules. They are deliberately separate: each caller's rounding decides
 // which cell a block sitting a unit below a row floor, or a position left of or below the field,
 // belongs to, and merging them would move blocks between cells.

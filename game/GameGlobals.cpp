@@ -1,6 +1,6 @@
 #include "game/GameGlobals.h"
 
-int32_t g_CarriedScore = 0;
+std::atomic<int32_t> g_CarriedScore{0};
 int32_t g_SelectedCharacter = 0;
 int32_t g_CurrentLevel = 0;
 uint8_t g_TutorialSecondPage = 0;

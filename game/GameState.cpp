@@ -67,12 +67,14 @@ void GameState::ResetPlayState() {
   blockSerial = 0;
   reincarnationPending = reincarnationActive = 0;
   reincarnationRow = 0;
+  reincarnationCol_ = -1;
   phase = GamePhase::Playing;
   pauseItem = -1;
 }
 
 void GameState::Enter() {
   left_ = false;
+  handedOver_ = false;
   SoundBank::GetInstance()->ReleaseAll();
   ResetPlayState();
   frameMs_ = 0.0;
@@ -88,11 +90,7 @@ void GameState::Enter() {
   levelLoader = std::make_unique<LevelLoader>();
   LoadLevel();
 
-  Ostrel::Camera* camera = scene_->GetCamera();
-  if (!camera->IsGliding()) {
-    camera->MoveTo(0.0f, 32.0f, 1.25f, false);
-    camera->LookAt(0.0f, 32.0f, -1.0f, false);
-  }
+  ResetCamera();
   Platform::ShowCursor(false);
 
   CreateHud();
@@ -237,7 +235,9 @@ void GameState::Draw(double ms) {
 }
 
 void GameState::HandleInput(Ostrel::InputManager* input) {
-  if (!input || !levelLoaded_) return;
+  // Once the screen has handed over, the next screen's Enter runs on the worker while this one
+  // still gets the frames: nothing more may act, above all not on the carried score.
+  if (!input || !levelLoaded_ || handedOver_) return;
   switch (phase) {
     case GamePhase::Playing: {
       if (input->IsKeyPressed("back")) {
@@ -286,10 +286,10 @@ void GameState::HandleInput(Ostrel::InputManager* input) {
     case GamePhase::Won:
       if (Pressed(input, "fire", "joy_fire") && timeLeft == 0.0) {
         SoundBank::GetInstance()->Stop(SOUND_SCORE);
-        g_CarriedScore = shownScore;
         if (g_CurrentLevel >= kLastLevel) {
-          HandOverToMenus(L"game_complete");
+          HandOverToMenus(L"game_complete", shownScore);
         } else {
+          g_CarriedScore = shownScore;
           UnlockLevel(g_CurrentLevel + 1);
           ++g_CurrentLevel;
           RestartLevel();
@@ -298,9 +298,8 @@ void GameState::HandleInput(Ostrel::InputManager* input) {
       }
       break;
     case GamePhase::GameOver:
-      if (Pressed(input, "fire", "joy_fire") && !GetPendingEvent()) {
-        g_CarriedScore = shownScore;
-        HandOverToMenus(QualifiesForHighscore(g_CarriedScore) ? L"highscore" : L"selectlevel");
+      if (Pressed(input, "fire", "joy_fire")) {
+        HandOverToMenus(QualifiesForHighscore(shownScore) ? L"highscore" : L"selectlevel", shownScore);
         Ostrel::SoundManager::GetInstance()->PlayMusic(L"data/menus.ogg");
       }
       break;
@@ -316,7 +315,7 @@ void GameState::LeaveTo(const std::wstring& screen) {
   SetPendingEvent(std::move(event));
 }
 
-void GameState::HandOverToMenus(const std::wstring& wanted) {
+void GameState::HandOverToMenus(const std::wstring& wanted, int32_t score) {
   // A screen this build does not have hands over to the level selection instead, so the
   // player is never left without a screen.
   std::wstring screen = wanted;
@@ -329,7 +328,9 @@ void GameState::HandOverToMenus(const std::wstring& wanted) {
   // The high-score screen takes the score (and clears it when it is entered); the closing screen
   // passes it on to the high-score screen. The level selection records nothing, and the next game
   // must not start with it.
-  if (screen != L"highscore" && screen != L"game_complete") g_CarriedScore = 0;
+  // Written once, before the switch is asked for.
+  g_CarriedScore = screen == L"highscore" || screen == L"game_complete" ? score : 0;
+  handedOver_ = true;
   LeaveTo(screen);
 }
 
@@ -418,7 +419,7 @@ void GameState::PauseInput(Ostrel::InputManager* input) {
       StopLoopSounds();
       break;
     case 2:
-      HandOverToMenus(QualifiesForHighscore(g_CarriedScore) ? L"highscore" : L"selectlevel");
+      HandOverToMenus(QualifiesForHighscore(g_CarriedScore) ? L"highscore" : L"selectlevel", g_CarriedScore);
       StopLoopSounds();
       Ostrel::SoundManager::GetInstance()->PlayMusic(L"data/menus.ogg");
       break;
@@ -451,11 +452,7 @@ void GameState::RestartLevel() {
   player->Reset();
   ResetPlayState();
 
-  Ostrel::Camera* camera = scene_->GetCamera();
-  if (!camera->IsGliding()) {
-    camera->MoveTo(0.0f, 32.0f, 1.25f, false);
-    camera->LookAt(0.0f, 32.0f, -1.0f, false);
-  }
+  ResetCamera();
   ShowScaffoldCount(0);
   RefreshHud(0.0);
   if (auto* notice = Notice("notif_level")) notice->SetText(LevelTitle(64));
@@ -469,6 +466,15 @@ void GameState::RestartLevel() {
   SetSuspended(false);
 }
 
+void GameState::ResetCamera() {
+  // A close-up glide of the last win may still run: it ends here, or the next level would be
+  // played in close-up.
+  Ostrel::Camera* camera = scene_->GetCamera();
+  camera->EndGlides();
+  camera->MoveTo(0.0f, 32.0f, 1.25f, false);
+  camera->LookAt(0.0f, 32.0f, -1.0f, false);
+}
+
 void GameState::RequestReincarnation(int32_t row) {
   reincarnationPending = 1;
   reincarnationRow = row;
@@ -476,7 +482,8 @@ void GameState::RequestReincarnation(int32_t row) {
 
 void GameState::ResumeLoopSounds() {
   if (phase != GamePhase::Playing) return;
-  if (player && player->HasStarPower()) PlayLoopSound(SOUND_STARPOWER);
+  // A crushed player's star power stays silent until it ends with the respawn.
+  if (player && player->HasStarPower() && player->HasFlag(Player::kActive)) PlayLoopSound(SOUND_STARPOWER);
   // The fast clock runs from 0:30 down to 0:11, in a level that started above 0:30.
   const int32_t s = static_cast<int32_t>(timeLeft / 1000.0);
   if (s > 10 && s <= 30 && static_cast<int32_t>(levelTime / 1000.0) > 30) PlayLoopSound(SOUND_FASTCLOCK);

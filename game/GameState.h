@@ -10,6 +10,7 @@
 #include "engine/state/StateBase.h"
 #include "game/BlockEffects.h"
 #include "game/GameGlobals.h"
+#include "game/GameHooks.h"
 #include "game/GamePhase.h"
 #include "game/PickupFactory.h"
 #include "game/ProjectileManager.h"
@@ -32,7 +33,7 @@ struct GridCell;
 // objects that live only during play.
 //
 // Enter and Leave run on the state manager's worker; everything else on the main thread.
-class GameState : public Ostrel::StateBase {
+class GameState : public Ostrel::StateBase, public GameHooks {
  public:
   GameState();
   ~GameState() override;
@@ -45,16 +46,16 @@ class GameState : public Ostrel::StateBase {
 
   // Block grid (the update pass runs once per Update, in every phase).
   // col -1: a random spawn column; row -1: the top row.
-  void SpawnBlock(bool falling, int32_t col, int32_t row, bool fadeIn);
+  void SpawnBlock(bool falling, int32_t col, int32_t row, bool fadeIn) override;
   void UpdateGrid();
   void LandBlock(GridCell& cell);
   // dir 0 left, 1 right, 2 down (goal plungers only).
-  void PushBlock(GridCell& cell, int32_t dir);
+  void PushBlock(GridCell& cell, int32_t dir) override;
 
   // Destruction, activators and chains.
   // True when the block was destroyed.
-  bool CrackBlock(GridCell& cell, int32_t amount);
-  void DestroyBlock(GridCell& cell, bool dropPickup, bool toss);
+  bool CrackBlock(GridCell& cell, int32_t amount) override;
+  void DestroyBlock(GridCell& cell, bool dropPickup, bool toss) override;
   void RemoveActivatedBlock(GridCell& cell);
   void TriggerActivator(GridCell& cell);
   void CollectChain(std::vector<GridCell*>& chain, GridCell& from, int32_t type);
@@ -72,7 +73,7 @@ class GameState : public Ostrel::StateBase {
   // HUD and level timer.
   void CreateHud();
   void RefreshHud(double ms);
-  void ShowScaffoldCount(int32_t count);
+  void ShowScaffoldCount(int32_t count) override;
   void UpdateTimer(double ms);
 
   // Pause menu and restart.
@@ -82,15 +83,15 @@ class GameState : public Ostrel::StateBase {
 
   // The player was crushed in grid row `row`: the next falling spawn is the reincarnation block,
   // which comes to rest in that row.
-  void RequestReincarnation(int32_t row);
+  void RequestReincarnation(int32_t row) override;
 
   // Read access for the player, the projectiles, tests and the runner.
-  GamePhase GetPhase() const { return phase; }
+  GamePhase GetPhase() const override { return phase; }
   double GetTimeLeft() const { return timeLeft; }
   double GetLevelTime() const { return levelTime; }
   double GetIntroTimer() const { return introTimer; }
   Player* GetPlayer() const { return player.get(); }
-  BlockEffects& GetBlockEffects() { return blockEffects; }
+  BlockEffects& GetBlockEffects() override { return blockEffects; }
   PickupFactory& GetPickupFactory() { return pickupFactory; }
   ProjectileManager& GetProjectiles() { return projectiles; }
   BlockFactory& GetBlockFactory() { return *blockFactory; }
@@ -108,15 +109,17 @@ class GameState : public Ostrel::StateBase {
   friend class GameStateTestAccess;
 
   void ResetPlayState();
+  // The view of the whole field, seen from (0, 32, 1.25).
+  void ResetCamera();
   void BuildNotices();
   void BuildPauseMenu();
   void PauseInput(Ostrel::InputManager* input);
   void LeaveTo(const std::wstring& screen);
   // The game ends and the screen hands over to the menus: to "highscore" and "game_complete" the
-  // carried score goes along; to any other screen it is cleared, so that the next game starts
-  // at 0. A screen that
-  // is not registered is replaced by "selectlevel" (when that one is).
-  void HandOverToMenus(const std::wstring& screen);
+  // score goes along as the carried score; to any other screen it is cleared, so that the next
+  // game starts at 0. A screen that is not registered is replaced by "selectlevel" (when that one
+  // is). The screen takes no more input until it is entered again.
+  void HandOverToMenus(const std::wstring& screen, int32_t score);
   // The sounds that belong to play again after a pause.
   void ResumeLoopSounds();
   void ShowTimeText();
@@ -130,7 +133,19 @@ class GameState : public Ostrel::StateBase {
   void AwardPoints(int32_t points, Ostrel::Vector3 at);
   void StopSprite(Ostrel::AnimationSprite* sprite);
   void RestartAnimation(Ostrel::AnimationSprite* sprite);
+  // Steps of the update pass, in its order, for a cell holding a sprite. The first two return
+  // false when the cell's content is gone or the pass is done with it; the move returns the cell
+  // the content is recorded in afterwards, or null.
+  bool TouchProjectilesAndPlayer(GridCell& cell);
+  bool ApplyTimedRules(GridCell& cell, double now);
+  void SearchChain(GridCell& cell);
+  GridCell* FollowSpriteIntoCell(GridCell& cell);
+  void RestFallOrStop(GridCell& cell);
+  // A block or pickup sliding sideways stops at the wall or the solid block it reaches.
+  void StopAtWallOrBlock(GridCell& cell);
   int32_t PlayerColumn() const;  // trunc((player x + 16 + 640) / 64), the spawn rule's column
+  // The column nearest the player's whose cell in `row` is free, or -1.
+  int32_t ReincarnationColumn(int32_t row) const;
   void FailLevelLoad(const std::wstring& name);
 
   // Held through a pointer so that this header needs only its declaration; made with the screen.
@@ -166,16 +181,19 @@ class GameState : public Ostrel::StateBase {
   // The last second the timer showed, to sound each second once. Every level start sets it to
   // the level's own first second (at most 60), so one level's end does not bear on the next.
   int32_t lastShownSecond_ = 0;
+  // The column the reincarnation block came down in: no other block spawns there while it is in
+  // the field.
+  int32_t reincarnationCol_ = -1;
   // The frame time the current update runs with (0 while paused): the grid's gravity acts only
   // while time passes.
   double frameMs_ = 0.0;
   bool levelLoaded_ = false;
   // Between Leave and the next Enter: no outcome of the old level may act.
   bool left_ = false;
+  // The screen has asked for the next one; main thread only.
+  bool handedOver_ = false;
 };
 
-// Every furnace tile restarts its animation.
-void AnimateFurnaces();
 // Marks every cell of a type as activated (it vanishes 1200 ms later).
 void ActivateCellsOfType(int32_t type);
 // True when no cell of the list holds the same sprite.

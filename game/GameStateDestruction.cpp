@@ -27,7 +27,7 @@ bool LeavesPickup(int type) { return (type >= SCAFFOLD_T5 && type <= KICK) || ty
 
 void GameState::StopSprite(Ostrel::AnimationSprite* sprite) {
   if (!sprite) return;
-  // The engine's animation has no stop of its own: frame 0 and hidden is what shows.
+  sprite->Stop();
   sprite->SetFrame(0);
   sprite->ClearEffects();
   sprite->SetVisible(false);

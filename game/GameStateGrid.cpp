@@ -1,5 +1,6 @@
 // The block grid's rules: spawning, the update pass, landing, pushing and the furnaces.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -68,6 +69,16 @@ int32_t GameState::PlayerColumn() const {
   return col < 0 ? 0 : col >= kGridColumns ? kGridColumns - 1 : col;
 }
 
+int32_t GameState::ReincarnationColumn(int32_t row) const {
+  const int32_t playerCol = PlayerColumn();
+  for (int32_t d = 0; d < kGridColumns; ++d) {
+    for (int32_t col : {playerCol - d, playerCol + d}) {
+      if (IsInGrid(col, row) && !CellAt(col, row).sprite) return col;
+    }
+  }
+  return -1;
+}
+
 void GameState::SpawnBlock(bool falling, int32_t col, int32_t row, bool fadeIn) {
   const bool reincarnation = reincarnationPending && falling;
   if (col == -1) {
@@ -86,16 +97,22 @@ void GameState::SpawnBlock(bool falling, int32_t col, int32_t row, bool fadeIn) 
   if (type == EMPTY) type = STANDARD;
 
   if (reincarnation) {
+    // It never takes a cell that holds something (a ceiling tile, the top block of a full
+    // column): the nearest column with room is used, and with no room at all it waits for the
+    // next spawn.
+    const int32_t free = ReincarnationColumn(row);
+    if (free < 0) return;
     reincarnationPending = 0;
     type = REINCARNATION;
     reincarnationActive = 1;
-    col = PlayerColumn();
+    col = free;
+    reincarnationCol_ = col;
     SoundBank::GetInstance()->Play(SOUND_REIN, false);
   }
   if (!fadeIn && type != REINCARNATION) {
     if (CellAt(col, 12).sprite || CellAt(col, 13).sprite) return;
   }
-  if (reincarnationActive && type != REINCARNATION && col == PlayerColumn()) return;
+  if (reincarnationActive && type != REINCARNATION && col == reincarnationCol_) return;
 
   const Ostrel::SpriteDef def = blockFactory->GetBlockSprite(type);
   Ostrel::AnimationSprite* sprite = nullptr;
@@ -112,6 +129,10 @@ void GameState::SpawnBlock(bool falling, int32_t col, int32_t row, bool fadeIn) 
   } else {
     sprite = spritePool.front();
     spritePool.erase(spritePool.begin());
+    // Whatever the destroyed block showed ends here: the new block starts still, on frame 0.
+    sprite->Stop();
+    sprite->SetFrame(0);
+    sprite->ClearEffects();
     sprite->SetVisible(true);
     // A block destroyed while it faded in must not come back half transparent.
     sprite->SetAlpha(1.0f);
@@ -169,167 +190,205 @@ void GameState::UpdateGrid() {
   const double now = Ostrel::GetTicks();
   if (player) player->GetContacts().clear();
 
+  // Column by column from the left, each column bottom first; a step that returns false ends the
+  // work on the cell.
   for (int c = 0; c < kGridColumns; ++c) {
     for (int r = 0; r < kGridRows; ++r) {
       GridCell* cell = &CellAt(c, r);
       if (!cell->sprite) continue;
-
-      // A. Contacts with the projectiles and the player.
-      if (cell->Has(CELL_SOLID)) {
-        projectiles.CollideWithBlock(*cell);
-        if (cell->sprite && player) {
-          const Box b = BoxOf(*cell->sprite);
-          Box p = BoxOf(*player);
-          const float mx = player->GetMarginX();
-          const float my = player->GetMarginY();
-          p.left -= mx;
-          p.right += mx;
-          p.bottom -= my;
-          p.top += my;
-          const bool touch = b.left <= p.right && p.left <= b.right && b.bottom <= p.top && p.bottom <= b.top;
-          if (touch) {
-            if (cell->Has(CELL_PICKUP)) {
-              player->ApplyPickup(*cell);
-              scene_->RemoveSprite("", cell->sprite);
-              EmptyCell(*cell);
-              continue;
-            }
-            player->GetContacts().push_back(cell->sprite);
-          }
-        }
-      }
-      if (!cell->sprite) continue;
-
-      // B. Only movable content is tracked further.
+      if (!TouchProjectilesAndPlayer(*cell)) continue;
       if (!cell->Has(CELL_MOVABLE)) continue;
-      Ostrel::AnimationSprite* s = cell->sprite;
-      const float x = s->x;
-      const float y = s->y;
-      const CellPos to = BlockCellAt(x, y);
+      if (!ApplyTimedRules(*cell, now)) continue;
+      cell = FollowSpriteIntoCell(*cell);
+      if (!cell) continue;
+      RestFallOrStop(*cell);
+    }
+  }
+}
 
-      // C. Timed and state rules.
-      if ((phase == GamePhase::GameOver || phase == GamePhase::Won) && y < -389.0f && to.row == 0) {
-        SoundBank::GetInstance()->Play(SOUND_SPLASH, false);
-      }
-      if (cell->Has(CELL_ACTIVATED) && now - cell->time > 1200.0) {
-        RemoveActivatedBlock(*cell);
-        continue;
-      }
-      if (cell->Has(CELL_PICKUP) && s->velocityX == 0.0f && s->velocityY == 0.0f && r < kGridRows - 1 &&
-          CellAt(c, r + 1).sprite) {
-        DestroyBlock(*cell, false, true);
-        continue;
-      }
-      if (cell->Has(CELL_CHAINED) && now - cell->time > 1200.0) {
-        MultiplyBlock(*cell);
-        continue;
-      }
-      if ((cell->type == BLUE || cell->type == RED) && s->velocityY == 0.0f &&
-          !cell->Has(CELL_CHAIN_VISITED)) {
-        std::vector<GridCell*> chain;
-        CollectChain(chain, *cell, cell->type);
-        if (chain.size() >= 3) {
-          for (GridCell* link : chain) {
-            RestartAnimation(link->sprite);
-            link->flags |= CELL_CHAINED;
-            link->time = Ostrel::GetTicks();
-          }
-        } else {
-          for (GridCell* link : chain) link->flags &= static_cast<uint16_t>(~CELL_CHAIN_VISITED);
+bool GameState::TouchProjectilesAndPlayer(GridCell& cell) {
+  if (cell.Has(CELL_SOLID)) {
+    projectiles.CollideWithBlock(cell);
+    if (cell.sprite && player) {
+      const Box b = BoxOf(*cell.sprite);
+      Box p = BoxOf(*player);
+      const float mx = player->GetMarginX();
+      const float my = player->GetMarginY();
+      p.left -= mx;
+      p.right += mx;
+      p.bottom -= my;
+      p.top += my;
+      const bool touch = b.left <= p.right && p.left <= b.right && b.bottom <= p.top && p.bottom <= b.top;
+      if (touch) {
+        if (cell.Has(CELL_PICKUP)) {
+          player->ApplyPickup(cell);
+          scene_->RemoveSprite("", cell.sprite);
+          EmptyCell(cell);
+          return false;
         }
-      }
-
-      // D. Moving into another cell. Above the top row there is no cell to move to: the record
-      // waits in its cell until the sprite comes back into the field.
-      if ((to.col != cell->col || to.row != cell->row) && IsInGrid(to.col, to.row)) {
-        GridCell& target = CellAt(to);
-        if (target.sprite && target.Has(CELL_SOLID)) {
-          // A block moving down comes to rest on the target, one moving up under it.
-          auto landOnTarget = [&] {
-            if (s->velocityY == 0.0f) return;
-            const float offset = s->velocityY < 0.0f ? 64.0f : -64.0f;
-            s->SetPosition({x, target.sprite->y + offset, kBlockZ});
-            LandBlock(*cell);
-          };
-          if (target.Has(CELL_PICKUP)) {
-            DestroyBlock(target, false, true);
-            continue;
-          }
-          if (cell->type == REINCARNATION && reincarnationRow > 0) {
-            if (to.row == reincarnationRow - 1 || target.Has(CELL_FIXED)) {
-              landOnTarget();
-              reincarnationRow = 0;
-            } else {
-              DestroyBlock(target, false, true);
-              if (to.col > 0 && CellAt(to.col - 1, to.row).sprite)
-                DestroyBlock(CellAt(to.col - 1, to.row), false, true);
-              if (to.col < kGridColumns - 1 && CellAt(to.col + 1, to.row).sprite) {
-                DestroyBlock(CellAt(to.col + 1, to.row), false, true);
-              }
-            }
-          } else {
-            landOnTarget();
-            if (cell->sprite && s->velocityX < 0.0f) {
-              s->SetPosition({target.sprite->x + 64.0f, s->y, kBlockZ});
-              s->velocityX = 0.0f;
-            }
-          }
-        } else {
-          target.type = cell->type;
-          target.sprite = cell->sprite;
-          target.cracks = cell->cracks;
-          target.time = cell->time;
-          target.col = to.col;
-          target.row = to.row;
-          target.flags = static_cast<uint16_t>((target.flags & ~kMovedBits) | (cell->flags & kMovedBits));
-          EmptyCell(*cell);
-          cell = &target;
-          if (s->velocityX > 0.0f && to.col < kGridColumns - 1 && CellAt(to.col + 1, to.row).sprite) {
-            s->velocityX = 0.0f;
-          }
-        }
-      }
-
-      // E. Resting, falling and walls.
-      s = cell->sprite;
-      if (!s) continue;
-      if (s->velocityY == 0.0f && cell->Has(CELL_MOVABLE)) {
-        const float restY = CellY(cell->row);
-        if (s->y != restY) s->SetPosition({s->x, restY, s->z});
-        if (cell->row > 0 && !CellAt(cell->col, cell->row - 1).sprite) {
-          bool falls = true;
-          const GridCell& lowerLeft = CellAt(cell->col - 1, cell->row - 1);
-          if (cell->col > 0 && lowerLeft.sprite) {
-            falls = s->x - 32.0f >= lowerLeft.sprite->x;
-          } else if (player) {
-            const float px = player->x;
-            const int playerRow = static_cast<int>((player->y + 448.0f) / 64.0f);
-            const bool headUnder = px >= s->x + 30.0f && px <= s->x + 34.0f && cell->row - playerRow == 1;
-            falls = !headUnder;
-          }
-          if (falls) s->velocityY = kDropSpeed;
-        }
-      }
-      if (s->velocityX != 0.0f) {
-        // Each wall stops the block that has reached it; a block in column 19 still moving left
-        // (a pickup tossed out of it) goes on.
-        if (cell->col == 0 && s->x + 640.0f <= 0.0f) {
-          s->SetPosition({-640.0f, s->y, kBlockZ});
-          s->velocityX = 0.0f;
-        } else if (cell->col == kGridColumns - 1 && s->x >= 576.0f) {
-          s->SetPosition({576.0f, s->y, kBlockZ});
-          s->velocityX = 0.0f;
-        }
-      }
-      if (cell->Has(CELL_BOUNCING)) {
-        if (cell->row == 0 && phase == GamePhase::Playing && s->y <= -448.0f) {
-          s->SetPosition({s->x, -448.0f, kBlockZ});
-          LandBlock(*cell);
-        }
-        // Gravity acts only while the bounce goes on and time passes (none on a 0 ms frame).
-        if (cell->sprite && cell->Has(CELL_BOUNCING) && frameMs_ > 0.0) s->velocityY -= kGravity;
+        player->GetContacts().push_back(cell.sprite);
       }
     }
+  }
+  return cell.sprite != nullptr;
+}
+
+bool GameState::ApplyTimedRules(GridCell& cell, double now) {
+  Ostrel::AnimationSprite* s = cell.sprite;
+  const CellPos to = BlockCellAt(s->x, s->y);
+  if ((phase == GamePhase::GameOver || phase == GamePhase::Won) && s->y < -389.0f && to.row == 0) {
+    SoundBank::GetInstance()->Play(SOUND_SPLASH, false);
+  }
+  if (cell.Has(CELL_ACTIVATED) && now - cell.time > 1200.0) {
+    RemoveActivatedBlock(cell);
+    return false;
+  }
+  if (cell.Has(CELL_PICKUP) && s->velocityX == 0.0f && s->velocityY == 0.0f && cell.row < kGridRows - 1 &&
+      CellAt(cell.col, cell.row + 1).sprite) {
+    DestroyBlock(cell, false, true);  // a pickup crushed by the block above
+    return false;
+  }
+  if (cell.Has(CELL_CHAINED) && now - cell.time > 1200.0) {
+    MultiplyBlock(cell);
+    return false;
+  }
+  if ((cell.type == BLUE || cell.type == RED) && s->velocityY == 0.0f && !cell.Has(CELL_CHAIN_VISITED)) {
+    SearchChain(cell);
+  }
+  return true;
+}
+
+void GameState::SearchChain(GridCell& cell) {
+  std::vector<GridCell*> chain;
+  CollectChain(chain, cell, cell.type);
+  if (chain.size() >= 3) {
+    for (GridCell* link : chain) {
+      RestartAnimation(link->sprite);
+      link->flags |= CELL_CHAINED;
+      link->time = Ostrel::GetTicks();
+    }
+  } else {
+    for (GridCell* link : chain) link->flags &= static_cast<uint16_t>(~CELL_CHAIN_VISITED);
+  }
+}
+
+GridCell* GameState::FollowSpriteIntoCell(GridCell& from) {
+  GridCell* cell = &from;
+  Ostrel::AnimationSprite* s = cell->sprite;
+  const float x = s->x;
+  const float y = s->y;
+  const CellPos to = BlockCellAt(x, y);
+  // Above the top row there is no cell to move to: the record waits in its cell until the sprite
+  // comes back into the field.
+  if ((to.col == cell->col && to.row == cell->row) || !IsInGrid(to.col, to.row)) return cell;
+
+  GridCell& target = CellAt(to);
+  if (!target.sprite || !target.Has(CELL_SOLID)) {
+    target.type = cell->type;
+    target.sprite = cell->sprite;
+    target.cracks = cell->cracks;
+    target.time = cell->time;
+    target.col = to.col;
+    target.row = to.row;
+    target.flags = static_cast<uint16_t>((target.flags & ~kMovedBits) | (cell->flags & kMovedBits));
+    EmptyCell(*cell);
+    if (s->velocityX > 0.0f && to.col < kGridColumns - 1 && CellAt(to.col + 1, to.row).sprite) {
+      s->velocityX = 0.0f;
+    }
+    return &target;
+  }
+
+  // A block moving down comes to rest on the target, one moving up under it.
+  auto landOnTarget = [&] {
+    if (s->velocityY == 0.0f) return;
+    const float offset = s->velocityY < 0.0f ? 64.0f : -64.0f;
+    s->SetPosition({x, target.sprite->y + offset, kBlockZ});
+    LandBlock(*cell);
+  };
+  if (target.Has(CELL_PICKUP)) {
+    DestroyBlock(target, false, true);
+    return nullptr;
+  }
+  if (cell->type == REINCARNATION && reincarnationRow > 0) {
+    if (to.row == reincarnationRow - 1 || target.Has(CELL_FIXED)) {
+      landOnTarget();
+      reincarnationRow = 0;
+    } else {
+      // On its way down to the death row it smashes the target and the blocks on either side.
+      DestroyBlock(target, false, true);
+      if (to.col > 0 && CellAt(to.col - 1, to.row).sprite)
+        DestroyBlock(CellAt(to.col - 1, to.row), false, true);
+      if (to.col < kGridColumns - 1 && CellAt(to.col + 1, to.row).sprite) {
+        DestroyBlock(CellAt(to.col + 1, to.row), false, true);
+      }
+    }
+    return cell;
+  }
+  landOnTarget();
+  // Sliding into the target: stopped against its side, in its own cell.
+  if (cell->sprite && s->velocityX < 0.0f) {
+    s->SetPosition({target.sprite->x + target.sprite->GetWidth(), s->y, kBlockZ});
+    s->velocityX = 0.0f;
+  } else if (cell->sprite && s->velocityX > 0.0f) {
+    s->SetPosition({std::max(target.sprite->x - s->GetWidth(), CellX(cell->col)), s->y, kBlockZ});
+    s->velocityX = 0.0f;
+  }
+  return cell;
+}
+
+void GameState::RestFallOrStop(GridCell& cell) {
+  Ostrel::AnimationSprite* s = cell.sprite;
+  if (!s) return;
+  if (s->velocityY == 0.0f && cell.Has(CELL_MOVABLE)) {
+    const float restY = CellY(cell.row);
+    if (s->y != restY) s->SetPosition({s->x, restY, s->z});
+    if (cell.row > 0 && !CellAt(cell.col, cell.row - 1).sprite) {
+      bool falls = true;
+      const GridCell& lowerLeft = CellAt(cell.col - 1, cell.row - 1);
+      if (cell.col > 0 && lowerLeft.sprite) {
+        falls = s->x - 32.0f >= lowerLeft.sprite->x;
+      } else if (player) {
+        const float px = player->x;
+        const int playerRow = static_cast<int>((player->y + 448.0f) / 64.0f);
+        const bool headUnder = px >= s->x + 30.0f && px <= s->x + 34.0f && cell.row - playerRow == 1;
+        falls = !headUnder;
+      }
+      if (falls) s->velocityY = kDropSpeed;
+    }
+  }
+  if (s->velocityX != 0.0f) StopAtWallOrBlock(cell);
+  if (cell.Has(CELL_BOUNCING)) {
+    if (cell.row == 0 && phase == GamePhase::Playing && s->y <= -448.0f) {
+      s->SetPosition({s->x, -448.0f, kBlockZ});
+      LandBlock(cell);
+    }
+    // Gravity acts only while the bounce goes on and time passes (none on a 0 ms frame).
+    if (cell.sprite && cell.Has(CELL_BOUNCING) && frameMs_ > 0.0) s->velocityY -= kGravity;
+  }
+}
+
+void GameState::StopAtWallOrBlock(GridCell& cell) {
+  // Only what moves towards a wall or a block is stopped, flush against it: a pickup (inset in
+  // its cell, 32 wide) tossed away from a wall goes on.
+  Ostrel::AnimationSprite* s = cell.sprite;
+  const float width = s->GetWidth();
+  // Never back out of its own cell (the helmet is wider than the room a cell leaves it).
+  auto stopAt = [&](float x) {
+    s->SetPosition({std::max(x, CellX(cell.col)), s->y, kBlockZ});
+    s->velocityX = 0.0f;
+  };
+  if (s->velocityX < 0.0f) {
+    if (cell.col == 0 && s->x + 640.0f <= 0.0f) return stopAt(-640.0f);
+    const GridCell& left = CellAt(cell.col - 1, cell.row);
+    if (cell.col > 0 && left.sprite && left.Has(CELL_SOLID) &&
+        s->x <= left.sprite->x + left.sprite->GetWidth())
+      return stopAt(left.sprite->x + left.sprite->GetWidth());
+  } else {
+    if (cell.col == kGridColumns - 1 && s->x + width >= 640.0f) return stopAt(640.0f - width);
+    const GridCell& right = CellAt(cell.col + 1, cell.row);
+    if (cell.col < kGridColumns - 1 && right.sprite && right.Has(CELL_SOLID) &&
+        s->x + width >= right.sprite->x)
+      return stopAt(right.sprite->x - width);
   }
 }
 

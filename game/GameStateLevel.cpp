@@ -235,7 +235,9 @@ void GameState::OnLevelWon(Ostrel::DelegatedEffect<GameState>*) {
   if (player) player->PlayAnimation(L"ID_SMILE", Ostrel::AnimationSprite::kOnceAndHold);
 
   for (GridCell& cell : g_BlockGrid) {
-    if (cell.sprite) cell.sprite->SetFrame(0);
+    if (!cell.sprite) continue;
+    cell.sprite->Stop();
+    cell.sprite->SetFrame(0);
   }
   OpenTrapdoors();
   AnimateFurnaces();

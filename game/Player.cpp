@@ -9,7 +9,7 @@
 #include "game/BlockGrid.h"
 #include "game/CharacterInfo.h"
 #include "game/GameGlobals.h"
-#include "game/GameState.h"
+#include "game/GameHooks.h"
 #include "game/SoundId.h"
 
 namespace {
@@ -36,7 +36,7 @@ void CountDown(double& timer, double ms) {
 
 }  // namespace
 
-Player::Player(GameState* game) : game_(game) {
+Player::Player(GameHooks* game) : game_(game) {
   Reset();
   Ostrel::TextureParams params;
   params.mipmaps = false;
@@ -282,6 +282,9 @@ void Player::Crush() {
     AnimateFurnaces();
   }
   PlaySound(SOUND_PLAYER_CRUSHED, false);
+  // Nothing walks or shines above the field while the player waits to come back.
+  StopSound(SOUND_PLAYER_WALK);
+  StopSound(SOUND_STARPOWER);
   StopEmitter("star");
   StopEmitter("kick");
   StopEmitter("scaffold");

@@ -14,7 +14,7 @@ class ParticleSprite;
 class SpriteBase;
 }  // namespace Ostrel
 
-class GameState;
+class GameHooks;
 class ProjectileManager;
 struct GridCell;
 
@@ -49,7 +49,7 @@ class Player : public Ostrel::AnimationSprite {
   static constexpr int32_t kScoreCap = 9999999;
 
   // Builds the character of g_SelectedCharacter (an index outside the table takes row 0).
-  explicit Player(GameState* game);
+  explicit Player(GameHooks* game);
   ~Player() override;
 
   // Back to a fresh, active player on the ground; weapon, ammo, score and margins stay.
@@ -100,7 +100,7 @@ class Player : public Ostrel::AnimationSprite {
   std::vector<Ostrel::SpriteBase*>& GetContacts() { return contacts_; }
   Ostrel::Vector3 GetLandingPoint() const { return landingPoint_; }
   Ostrel::SpriteBase* GetPushedBlock() const { return pushedBlock_; }
-  GameState* GetGame() const { return game_; }
+  GameHooks* GetGame() const { return game_; }
 
   double GetActionCooldown() const { return actionCooldown_; }
   double GetSqueezeTimer() const { return squeezeTimer_; }
@@ -147,6 +147,8 @@ class Player : public Ostrel::AnimationSprite {
   // Holds the animation on frame 0 until the next animation is played (by us or by the game).
   void StopAnimation();
   bool IsShowingAnimation(const wchar_t* name) const;
+  // True when the cell holds a block sprite. A pickup counts as no block: the player jumps and
+  // lifts through it (and collects it on touching) and cannot stand or build on it.
   static bool HoldsBlock(int32_t column, int32_t row);
   // Sounds of the bank: a play loads on first use, a stop never loads (it may run on the state
   // worker, in the destructor's Reset during Leave).
@@ -156,7 +158,7 @@ class Player : public Ostrel::AnimationSprite {
   static void Attach(Ostrel::SpriteBase& target, std::unique_ptr<Ostrel::EffectBase> effect);
   void Attach(std::unique_ptr<Ostrel::SpriteBase> child, const std::string& name);
 
-  GameState* game_;
+  GameHooks* game_;
   uint16_t flags_ = 0;
   std::vector<Ostrel::SpriteBase*> contacts_;  // not owned
   float marginX_ = -7.0f;

@@ -3,7 +3,7 @@
 #include "engine/effects/SlideEffect.h"
 #include "engine/effects/SwingEffect.h"
 #include "game/BlockGrid.h"
-#include "game/GameState.h"
+#include "game/GameHooks.h"
 #include "game/Player.h"
 #include "game/ProjectileManager.h"
 #include "game/SoundId.h"

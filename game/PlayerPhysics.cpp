@@ -5,7 +5,7 @@
 
 #include "engine/effects/SlideEffect.h"
 #include "game/BlockGrid.h"
-#include "game/GameState.h"
+#include "game/GameHooks.h"
 #include "game/Player.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/util/Random.h"
 #include "game/BlockEffects.h"
 #include "game/BlockGrid.h"
-#include "game/GameState.h"
+#include "game/GameHooks.h"
 #include "game/GridCell.h"
 #include "game/Projectile.h"
 #include "game/SoundBank.h"
@@ -72,7 +72,7 @@ void ProjectileManager::AddSprite(int32_t kind, Ostrel::TextureRecord* texture, 
   sprites_.emplace(kind, std::move(def));
 }
 
-void ProjectileManager::Load(GameState* game) {
+void ProjectileManager::Load(GameHooks* game) {
   Unload();
   game_ = game;
   Ostrel::TextureParams params;  // no mipmaps, linear

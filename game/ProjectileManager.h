@@ -13,7 +13,7 @@ namespace Ostrel {
 struct TextureRecord;
 }
 
-class GameState;
+class GameHooks;
 struct GridCell;
 struct Projectile;
 
@@ -33,7 +33,7 @@ class ProjectileManager {
   ProjectileManager& operator=(const ProjectileManager&) = delete;
 
   // Takes the two sheets and the kinds' sprites; a second Load starts again from empty.
-  void Load(GameState* game);
+  void Load(GameHooks* game);
   // Gives back the textures (once), deletes every projectile, in flight or pooled, and forgets
   // the game. Twice is safe.
   void Unload();
@@ -47,7 +47,7 @@ class ProjectileManager {
   void CollideWithBlock(GridCell& cell);
   void Draw(double ms);
 
-  GameState* GetGame() const { return game_; }
+  GameHooks* GetGame() const { return game_; }
   // Spawn calls, counted even before Load and for kinds that make nothing.
   int32_t GetSpawnCount() const { return spawnCount_; }
   bool IsLoaded() const { return !sprites_.empty(); }
@@ -69,7 +69,7 @@ class ProjectileManager {
   std::vector<std::unique_ptr<Projectile>> pool_;
   Ostrel::TextureRecord* pickupsTexture_ = nullptr;
   Ostrel::TextureRecord* blocksTexture_ = nullptr;
-  GameState* game_ = nullptr;
+  GameHooks* game_ = nullptr;
   int32_t spawnCount_ = 0;
   bool timePassed_ = true;  // the last update's frame time was above 0
 };

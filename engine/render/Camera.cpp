@@ -55,6 +55,11 @@ void Camera::LookAt(float x, float y, float z, bool animate) {
   Glide(targetTween_, target, targetGoal, x, y, z, animate);
 }
 
+void Camera::EndGlides() {
+  eyeTween_.reset();
+  targetTween_.reset();
+}
+
 void Camera::Step(std::unique_ptr<Tween>& tween, CameraVector& point) {
   if (!tween) return;
   tween->Update();

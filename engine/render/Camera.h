@@ -28,6 +28,8 @@ class Camera {
   // Ignored while a glide of the eye (or target) runs; animate glides over 500 ms.
   void MoveTo(float x, float y, float z, bool animate);
   void LookAt(float x, float y, float z, bool animate);
+  // Ends any running glide where it stands, so that the next MoveTo or LookAt takes effect.
+  void EndGlides();
   // Advances the glides; called once per frame.
   void Update();
 

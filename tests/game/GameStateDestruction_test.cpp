@@ -355,6 +355,67 @@ TEST_F(GameStateDestructionTest, ReincarnationBlockAlwaysBringsThePlayerBack) {
   }
 }
 
+// The reincarnation block never overwrites a cell: over a ceiling tile or a full column it comes
+// down the nearest column with room; every drawn tile and block keeps its record and the player
+// still comes back.
+TEST_F(GameStateDestructionTest, ReincarnationBlockTakesNoCellThatHoldsSomething) {
+  enum class Over { CeilingTile, FullColumn };
+  for (Over over : {Over::CeilingTile, Over::FullColumn}) {
+    SCOPED_TRACE(over == Over::CeilingTile ? "ceiling tile" : "full column");
+    EmptyGrid();
+    game_ = std::make_unique<GameState>();
+    TileFloor();
+    MovePlayer(6, 3);
+    GetPlayer()->Crush();
+    ASSERT_TRUE(game_->IsReincarnationPending());
+    std::vector<Ostrel::AnimationSprite*> column;
+    if (over == Over::CeilingTile) {
+      column.push_back(Tile(6, 14));
+    } else {
+      for (int row = 1; row < kGridRows; ++row) column.push_back(Place(6, row));
+    }
+    game_->SpawnBlock(true, -1, -1, false);
+    EXPECT_EQ(CellAt(5, 14).type, REINCARNATION);
+    EXPECT_EQ(CellAt(6, 14).sprite, column.back());
+    EXPECT_EQ(CellAt(6, 14).type, STANDARD);
+    // Random blocks keep out of the column it came down.
+    game_->SpawnBlock(false, 5, 10, false);
+    EXPECT_EQ(CellAt(5, 10).sprite, nullptr);
+
+    Frames(400);
+    EXPECT_FALSE(game_->IsReincarnationActive());
+    EXPECT_TRUE(GetPlayer()->HasFlag(Player::kActive));
+    EXPECT_FLOAT_EQ(GetPlayer()->x, CellLeftX(5) + 32.0f);
+    EXPECT_FLOAT_EQ(GetPlayer()->y, CellFloorY(1));
+    // Everything of column 6 that is still drawn is still in the grid.
+    for (Ostrel::AnimationSprite* sprite : column) {
+      if (!sprite->IsVisible()) continue;
+      bool recorded = false;
+      for (const GridCell& cell : g_BlockGrid) recorded = recorded || cell.sprite == sprite;
+      EXPECT_TRUE(recorded);
+    }
+    EXPECT_EQ(CellAt(6, 14).sprite, column.back());
+  }
+}
+
+// With every cell of the top row taken, the request waits: nothing is overwritten, and the next
+// spawn after a cell has come free brings the block.
+TEST_F(GameStateDestructionTest, ReincarnationWaitsForRoomInTheTopRow) {
+  MovePlayer(6, 3);
+  GetPlayer()->Crush();
+  std::vector<Ostrel::AnimationSprite*> top;
+  for (int col = 0; col < kGridColumns; ++col) top.push_back(Tile(col, 14));
+  game_->SpawnBlock(true, -1, -1, false);
+  EXPECT_TRUE(game_->IsReincarnationPending());
+  EXPECT_FALSE(game_->IsReincarnationActive());
+  for (int col = 0; col < kGridColumns; ++col) EXPECT_EQ(CellAt(col, 14).sprite, top[col]) << col;
+
+  EmptyCell(CellAt(12, 14));
+  game_->SpawnBlock(true, -1, -1, false);
+  EXPECT_FALSE(game_->IsReincarnationPending());
+  EXPECT_EQ(CellAt(12, 14).type, REINCARNATION);
+}
+
 TEST_F(GameStateDestructionTest, ReincarnationBlockSmashesThroughToTheDeathRow) {
   TileFloor();
   MovePlayer(6, 2);

@@ -88,6 +88,27 @@ TEST_F(GameStateGridTest, DestroyedSpritesAreReusedInOrderWithTheirCrackReset) {
   EXPECT_TRUE(game_->GetSpritePool().empty());
 }
 
+// A pooled sprite keeps nothing of the block it showed: an activator's flash does not go on
+// playing on the plain block that reuses it.
+TEST_F(GameStateGridTest, AReusedSpriteStartsStill) {
+  Ostrel::AnimationSprite* flashing = Place(2, 3, ACTIVATOR_BLUE);
+  flashing->Play(Ostrel::AnimationSprite::kLoop);
+  clock_.Advance(100);
+  flashing->Update(100.0);
+  game_->DestroyBlock(CellAt(2, 3), false, false);
+  EXPECT_FALSE(flashing->IsPlaying());
+  EXPECT_EQ(flashing->GetFrame(), 0);
+
+  game_->SpawnBlock(false, 8, 3, false);
+  ASSERT_EQ(CellAt(8, 3).sprite, flashing);
+  EXPECT_EQ(CellAt(8, 3).type, STANDARD);
+  EXPECT_FALSE(flashing->IsPlaying());
+  EXPECT_EQ(flashing->GetFrame(), 0);
+  EXPECT_EQ(flashing->GetEffectCount(), 0u);
+  Frames(20);
+  EXPECT_EQ(flashing->GetFrame(), 0);
+}
+
 TEST_F(GameStateGridTest, ReincarnationBlockGoesToThePlayersColumnAndKeepsOthersOut) {
   MovePlayer(6, 3);
   game_->RequestReincarnation(3);
@@ -293,6 +314,49 @@ TEST_F(GameStateGridTest, WallsStopSlidingBlocksAndPickups) {
     s->velocityX = c.vx;
     Frames(c.frames);
     EXPECT_NEAR(s->x, c.endX, 0.01f);
+  }
+}
+
+// Real pickups, left by a cracked block and tossed towards the player: a wall or a block stops
+// them flush against it, in their own cell, in either direction; a wall behind them does not.
+TEST_F(GameStateGridTest, TossedPickupsStopAtWallsAndBlocksTheyReach) {
+  struct Case {
+    const char* what;
+    int col;
+    int playerCol;
+    int blockCol;  // a block beside it in row 1, or -1
+    float endX;
+    int endCol;
+    float endVx;
+  };
+  const Case cases[] = {
+      {"tossed left out of column 19", 19, 10, -1, 592.0f - 192.0f, 16, -0.2f},
+      {"tossed right out of column 0", 0, 10, -1, -624.0f + 192.0f, 3, 0.2f},
+      {"tossed right into the right wall", 18, 19, -1, 640.0f - 32.0f, 19, 0.0f},
+      {"tossed left into the left wall", 1, 0, -1, -640.0f, 0, 0.0f},
+      {"tossed right against a block", 5, 12, 6, CellLeftX(6) - 32.0f, 5, 0.0f},
+      {"tossed left against a block", 5, 0, 4, CellLeftX(5), 5, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyGrid();
+    TileFloor();
+    MovePlayer(c.playerCol, 8);
+    Ostrel::AnimationSprite* block = c.blockCol >= 0 ? Place(c.blockCol, 1) : nullptr;
+    Place(c.col, 1, STAR);
+    game_->DestroyBlock(CellAt(c.col, 1), true, true);
+    Ostrel::AnimationSprite* pickup = CellAt(c.col, 1).sprite;
+    ASSERT_NE(pickup, nullptr);
+    ASSERT_TRUE(CellAt(c.col, 1).Has(CELL_PICKUP));
+    ASSERT_FLOAT_EQ(pickup->GetWidth(), 32.0f);
+    Frames(60);
+    EXPECT_NEAR(pickup->x, c.endX, 0.01f);
+    EXPECT_FLOAT_EQ(pickup->velocityX, c.endVx);
+    EXPECT_EQ(CellAt(c.endCol, 1).sprite, pickup);
+    if (block) {
+      EXPECT_EQ(CellAt(c.blockCol, 1).sprite, block);
+      EXPECT_FLOAT_EQ(block->x, CellLeftX(c.blockCol));
+    }
   }
 }
 

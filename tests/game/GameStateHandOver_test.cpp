@@ -63,4 +63,28 @@ TEST_F(GameStateHandOverTest, AScreenThatExistsIsTheOneShown) {
   EXPECT_EQ(g_CarriedScore, 2000 - 256);
 }
 
+// The next screen's Enter runs on the worker while this screen still gets frames: "fire" mashed
+// through the switch must not write the score again after the high-score screen has taken and
+// cleared it, nor ask for a second switch.
+TEST_F(GameStateHandOverTest, FireMashedThroughTheSwitchCarriesTheScoreOnce) {
+  WriteLevel(15, "TIME 100\n");
+  Register("selectlevel");
+  Register("highscore");
+  LoseWithAHighScore();
+  ASSERT_EQ(PendingScreen(), L"highscore");
+  game_->TakePendingEvent();  // the kernel starts the switch
+  // The high-score screen's Enter reads the score and clears it.
+  const int32_t taken = g_CarriedScore;
+  g_CarriedScore = 0;
+  EXPECT_EQ(taken, 2000 - 256);
+  for (int i = 0; i < 5; ++i) Tap(Testing::kFire);
+  EXPECT_EQ(g_CarriedScore, 0);
+  EXPECT_EQ(game_->GetPendingEvent(), nullptr);
+
+  // The next game from the menus starts at 0.
+  game_->Leave();
+  game_->Enter();
+  EXPECT_EQ(game_->GetPlayer()->GetScore(), 0);
+}
+
 }  // namespace

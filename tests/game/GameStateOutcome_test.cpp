@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/ImageComponent.h"
+#include "game/DobsLabelComponent.h"
 #include "game/GameStateScreenFixture.h"
 #include "game/HighscoreTable.h"
 #include "game/SoundId.h"
@@ -29,6 +31,10 @@ class GameStateOutcomeTest : public Testing::GameStateScreenFixture {
     game_->OnLevelWon();
     for (int i = 0; i < 2000 && game_->GetTimeLeft() > 0.0; ++i) Frame();
     Frames(2);
+  }
+  bool Showing(const char* notice) {
+    auto* label = dynamic_cast<DobsLabelComponent*>(game_->GetUI()->FindComponent(notice));
+    return label && label->IsShowing();
   }
   size_t StarsShown() {
     size_t n = 0;
@@ -95,6 +101,92 @@ TEST_F(GameStateOutcomeTest, AWinUnlocksTheNextLevelAndTheProfileKeepsIt) {
   EXPECT_EQ(g_LevelUnlocked[16], 0);
   EXPECT_EQ(g_LevelStars[14], 3);
   EXPECT_EQ(g_LevelStars[15], 0);
+}
+
+// The win: every grid sprite stops, the trapdoors open (their sprites play once, their cells
+// let blocks through), the notices change, the loops stop, the player smiles.
+TEST_F(GameStateOutcomeTest, AWinStopsTheGridOpensTheTrapdoorsAndSmiles) {
+  WriteLevel(15, "TIME 100\n");
+  Enter(15);
+  RecordSounds();
+  Play();
+  Ostrel::AnimationSprite* flashing = Place(8, 1, ACTIVATOR_BLUE);
+  flashing->Play(Ostrel::AnimationSprite::kLoop);
+  Ostrel::AnimationSprite* chained = Place(9, 1, BLUE, CELL_SOLID | CELL_MOVABLE | CELL_CHAINED);
+  chained->Play(Ostrel::AnimationSprite::kLoop);
+  dynamic_cast<DobsLabelComponent*>(game_->GetUI()->FindComponent("notif_hurry"))->Show(0.0f, 0.0f);
+  auto* trapdoor = dynamic_cast<Ostrel::AnimationSprite*>(game_->GetScene()->FindSprite("trapdoor12"));
+  ASSERT_NE(trapdoor, nullptr);
+  GameStateTestAccess::SetTimeLeft(*game_, 50000.0);
+  game_->OnLevelWon();
+
+  for (const GridCell& cell : g_BlockGrid) {
+    if (!cell.sprite) continue;
+    EXPECT_FALSE(cell.sprite->IsPlaying()) << cell.col << "," << cell.row;
+    EXPECT_EQ(cell.sprite->GetFrame(), 0);
+  }
+  for (int col = 5; col < kGridColumns; ++col) {
+    EXPECT_EQ(CellAt(col, 0).type, TRAPDOOR) << col;
+    EXPECT_EQ(CellAt(col, 0).sprite, nullptr) << col;
+    EXPECT_FALSE(CellAt(col, 0).Has(CELL_SOLID)) << col;
+  }
+  EXPECT_TRUE(trapdoor->IsPlaying());
+  EXPECT_EQ(trapdoor->GetMode(), Ostrel::AnimationSprite::kOnceThenNext);
+  EXPECT_NE(game_->GetScene()->FindSprite("trapdoor12"), nullptr);  // still drawn
+
+  EXPECT_TRUE(Showing("notif_youwin"));
+  EXPECT_TRUE(Showing("notif_pressfire"));
+  EXPECT_FALSE(Showing("notif_hurry"));
+  EXPECT_FALSE(Showing("notif_gameover"));
+  for (int id : {SOUND_STARPOWER, SOUND_PLAYER_WALK, SOUND_FART1, SOUND_FART2, SOUND_FASTCLOCK})
+    EXPECT_GE(CountSound("-" + std::to_string(id)), 1u) << id;
+  EXPECT_EQ(CountSound("+" + std::to_string(SOUND_WIN)), 1u);
+  EXPECT_EQ(LoopsSounding(SOUND_SCORE), 1);
+  EXPECT_EQ(game_->GetPlayer()->GetSpriteDef().name, L"ID_SMILE");
+  EXPECT_EQ(game_->GetPlayer()->GetMode(), Ostrel::AnimationSprite::kOnceAndHold);
+
+  // The blocks above an open trapdoor fall out of the field.
+  Ostrel::AnimationSprite* block = Place(12, 1);
+  Frames(200);
+  EXPECT_LT(block->y, -448.0f - 64.0f);
+}
+
+// The close-up glide of a win (500 ms) may still run when "fire" goes on to the next level, or
+// when the screen is left and entered again: either way the next level starts in the full view.
+TEST_F(GameStateOutcomeTest, TheNextLevelStartsInTheFullViewWhileTheCloseUpGlides) {
+  WriteLevel(15, "TIME 100\n");
+  WriteLevel(16, "TIME 100\n");
+  enum class Then { Fire, LeaveAndEnter };
+  for (Then then : {Then::Fire, Then::LeaveAndEnter}) {
+    SCOPED_TRACE(then == Then::Fire ? "fire" : "leave and enter");
+    Enter(15);
+    Play();
+    GameStateTestAccess::SetTimeLeft(*game_, 5000.0);
+    game_->OnLevelWon();
+    Ostrel::Camera* camera = game_->GetScene()->GetCamera();
+    ASSERT_TRUE(camera->IsGliding());
+    Frames(14);
+    ASSERT_DOUBLE_EQ(game_->GetTimeLeft(), 0.0);
+    if (then == Then::Fire) {
+      Tap(kFire);
+      ASSERT_EQ(g_CurrentLevel, 16);
+    } else {
+      game_->Leave();
+      game_->Enter();
+    }
+    EXPECT_FALSE(camera->IsGliding());
+    clock_.Advance(600);
+    camera->Update();
+    EXPECT_FLOAT_EQ(camera->eye.x, 0.0f);
+    EXPECT_FLOAT_EQ(camera->eye.y, 32.0f);
+    EXPECT_FLOAT_EQ(camera->eye.z, 1.25f);
+    EXPECT_FLOAT_EQ(camera->eyeGoal.z, 1.25f);
+    EXPECT_FLOAT_EQ(camera->target.x, 0.0f);
+    EXPECT_FLOAT_EQ(camera->target.y, 32.0f);
+    EXPECT_FLOAT_EQ(camera->target.z, -1.0f);
+    game_->Leave();
+    entered_ = false;
+  }
 }
 
 // A win counts once: a second call, a call after the loss, after a restart or after Leave

@@ -140,6 +140,31 @@ TEST_F(GameStatePauseTest, LoopingSoundsStopWithThePause) {
   }
 }
 
+// A crushed player waits above the field in silence: its walk and star-power loops stop and a
+// pause does not bring the star power back.
+TEST_F(GameStatePauseTest, ACrushedPlayerWaitsWithoutLoops) {
+  WriteLevel(13, "TIME 100\nSPAWN 10 1\n");
+  Enter(13);
+  RecordSounds();
+  GameStateTestAccess::SetPhase(*game_, GamePhase::Playing);
+  Player* player = game_->GetPlayer();
+  GridCell star;
+  star.type = STAR;
+  player->ApplyPickup(star);
+  player->Run(false);
+  ASSERT_EQ(LoopsSounding(SOUND_STARPOWER), 1);
+  ASSERT_EQ(LoopsSounding(SOUND_PLAYER_WALK), 1);
+  player->Crush();
+  EXPECT_EQ(LoopsSounding(SOUND_STARPOWER), 0);
+  EXPECT_EQ(LoopsSounding(SOUND_PLAYER_WALK), 0);
+  Tap(kBack);
+  Tap(kBack);
+  ASSERT_EQ(game_->GetPhase(), GamePhase::Playing);
+  Frames(5);
+  EXPECT_EQ(LoopsSounding(SOUND_STARPOWER), 0);
+  EXPECT_EQ(LoopsSounding(SOUND_PLAYER_WALK), 0);
+}
+
 // Against the real sound manager on OpenAL's null device: 200 restarts from the pause menu in
 // the last 30 seconds, each with the fast clock running, hold no more buffers than the bank's
 // sounds and leave no loop sounding; Leave gives every buffer back.

@@ -308,3 +308,40 @@ TEST_F(PlayerActionsTest, RunNeedsTheGroundWhileThePushTimerComesBack) {
   EXPECT_EQ(player->velocityX, 0.0f);
   EXPECT_FALSE(player->HasFlag(Player::kFacingLeft));
 }
+
+// A pickup holds no block: above the player it stops neither a jump nor the fart's lift, and
+// under the player it is no floor to build a scaffold on.
+TEST_F(PlayerActionsTest, APickupIsNoBlockToThePlayer) {
+  constexpr uint16_t kPickup = CELL_PICKUP | CELL_SOLID | CELL_FIXED | CELL_PUSHABLE | CELL_MOVABLE;
+  struct Case {
+    const char* what;
+    uint16_t flags;
+    bool held;
+  } cases[] = {{"a block", kRestingBlock, true}, {"a pickup", kPickup, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyGrid();
+    Place(5, 2, STANDARD, kTile);
+    Place(5, 4, STAR, c.flags);
+    auto player = MakePlayer(nullptr, 5, 3);
+    player->Jump();
+    EXPECT_EQ(player->velocityY > 0.0f, !c.held);
+
+    player = MakePlayer(nullptr, 5, 3);
+    GridCell fart;
+    fart.type = FART;
+    player->ApplyPickup(fart);
+    player->Fire(nullptr);
+    EXPECT_EQ(player->velocityY > 0.0f, !c.held);
+
+    EmptyGrid();
+    Place(5, 2, STAR, c.flags);
+    GameState game;
+    player = MakePlayer(&game, 5, 3);
+    GridCell scaffold;
+    scaffold.type = SCAFFOLD_T3;
+    player->ApplyPickup(scaffold);
+    player->Update(1000.0);
+    EXPECT_EQ(player->GetScaffolds(), c.held ? 2 : 3);
+  }
+}

@@ -39,6 +39,25 @@ TEST(Camera, TargetGlidesOnItsOwn) {
   EXPECT_FLOAT_EQ(camera.target.z, -1);
 }
 
+TEST(Camera, EndedGlidesStayWhereTheyStoodAndTakeTheNextMove) {
+  Testing::FakeClock clock(10000);
+  Camera camera;
+  camera.MoveTo(100, 0, 0, true);
+  camera.LookAt(100, 0, -2, true);
+  clock.Advance(250);
+  camera.Update();
+  camera.EndGlides();
+  EXPECT_FALSE(camera.IsGliding());
+  EXPECT_FLOAT_EQ(camera.eye.x, 50);
+  clock.Advance(500);
+  camera.Update();
+  EXPECT_FLOAT_EQ(camera.eye.x, 50);
+  camera.MoveTo(1, 2, 3, false);
+  camera.LookAt(4, 5, 6, false);
+  EXPECT_FLOAT_EQ(camera.eye.x, 1);
+  EXPECT_FLOAT_EQ(camera.target.z, 6);
+}
+
 TEST(Camera, BoundsUseIntegerHalves) {
   int l, r, b, t;
   Camera::Bounds(1023, 767, l, r, b, t);
