@@ -219,12 +219,6 @@ Difference Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 }  // namespace
 
 TEST(ScreenPictures, TrimmedDrawingShowsTheSamePicturesAsWholeQuads) {
-#if defined(__SANITIZE_THREAD__)
-  // The pictures do not depend on the thread checker, and this whole-program run meets the race
-  // on the current-camera holder while a screen is entered (particles of the screen still shown
-  // read it), which is mended apart from drawing.
-  GTEST_SKIP() << "pictures are compared in the other builds";
-#endif
   if (!std::filesystem::exists(std::string(PD_DATA_DIR) + "/levels/level10.lvl"))
     GTEST_SKIP() << "no generated data in " << PD_DATA_DIR;
   Testing::ScratchDir dir;
