@@ -106,6 +106,8 @@ bool DatabaseManager::Connect(const std::string& host, const std::string& user, 
   request.head.ints = {port};
   request.listener = listener;
   std::lock_guard<std::mutex> lock(lock_);
+  request.serial = ++queued_;
+  retry_ = true;
   // A newer connect of the same listener takes the place of its older one.
   auto older = std::find_if(queue_.begin(), queue_.end(), [&](const DatabaseRequest& queued) {
     return queued.head.type == DatabaseRequest::kConnect && queued.listener == listener;
@@ -142,6 +144,8 @@ bool DatabaseManager::Enqueue(DatabaseRequest request) {
     Log(1, "Database manager is not yet connected.");
     return false;
   }
+  request.serial = ++queued_;
+  retry_ = true;
   queue_.push_back(std::move(request));
   worker_->Wake(this);
   return true;
@@ -176,8 +180,17 @@ void DatabaseManager::EndReport() {
 }
 
 // Requests are taken off the queue one at a time and run without the lock; requests queued
-// meanwhile (by a callback too) run in the same pass.
+// meanwhile (by a callback too) run in the same pass. Their wakes stay set, so a pass may find
+// nothing new: after a failed connect it then waits for the next request.
 void DatabaseManager::Run() {
+  uint64_t passStart = 0;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (held_ && !retry_) return;
+    held_ = false;
+    retry_ = false;
+    passStart = queued_;
+  }
   for (;;) {
     DatabaseRequest request;
     {
@@ -213,7 +226,11 @@ void DatabaseManager::Run() {
     runningForgotten_ = false;
     callbackDone_.notify_all();
     if (!failedConnect) continue;
-    // The failed connect waits at the front for the next wake, unless its listener was
+    // The next pass starts at once only for a request queued during this one and not run in it.
+    held_ = true;
+    retry_ = std::any_of(queue_.begin(), queue_.end(),
+                         [&](const DatabaseRequest& queued) { return queued.serial > passStart; });
+    // The failed connect waits at the front for the next request, unless its listener was
     // withdrawn or has queued a newer connect meanwhile.
     if (!forgotten) {
       auto newer = std::find_if(queue_.begin(), queue_.end(), [&](const DatabaseRequest& queued) {

@@ -28,7 +28,8 @@ class DatabaseResultListener;
 // Query and Forget return at once (Forget waits for a callback to its listener in progress).
 //
 // A failed connect ends the pass and keeps itself and every request behind it for the next
-// wake. A connect replaces an older queued connect of the same listener.
+// request queued (a wake left by a request that pass ran already does not count). A connect
+// replaces an older queued connect of the same listener.
 //
 // The client library runs in its non-blocking mode, so that every request (a connect, a
 // statement) ends within kDeadlineSeconds of its start however slowly the server answers, and
@@ -106,6 +107,11 @@ class DatabaseManager : public ThreadedObject {
   std::mutex lock_;
   std::condition_variable callbackDone_;
   std::deque<DatabaseRequest> queue_;
+  uint64_t queued_ = 0;  // requests queued so far
+  // The last pass stopped at a failed connect: the next runs only once retry_ is set, by a
+  // request queued since or one that pass left behind unrun.
+  bool held_ = false;
+  bool retry_ = false;
   // The listener of the request the worker runs now, and whether it was withdrawn meanwhile.
   DatabaseResultListener* running_ = nullptr;
   bool busy_ = false;

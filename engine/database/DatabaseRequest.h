@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct DatabaseRequest {
   // The bound values of a parameterised query, as bytes (NUL bytes and all).
   std::vector<std::string> values;
   DatabaseResultListener* listener = nullptr;  // not owned; may be null
+  uint64_t serial = 0;                         // its number in queueing order (set by the manager)
 };
 
 }  // namespace Ostrel

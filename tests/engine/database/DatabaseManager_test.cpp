@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <ostream>
 #include <thread>
 
 #include "engine/database/DatabaseMailbox.h"
@@ -52,6 +53,10 @@ struct Outcome {
   int listener;
   bool operator==(const Outcome&) const = default;
 };
+void PrintTo(const Outcome& o, std::ostream* out) {
+  *out << "{" << (o.kind == Told::kConnect ? "C" : "Q") << ", " << (o.ok ? "true" : "false") << ", "
+       << o.listener << "}";
+}
 std::vector<Outcome> Outcomes(const std::vector<Told>& told) {
   std::vector<Outcome> out;
   for (const Told& t : told) out.push_back({t.kind, t.ok, t.listener});
@@ -337,6 +342,61 @@ TEST_F(DatabaseManagerTest, ServerStoppingMidRunFailsTheQueryAndAReconnectRecove
   EXPECT_EQ(Outcomes(journal_.Entries()),
             (std::vector<Outcome>{
                 {C, true, 1}, {Q, true, 1}, {Q, false, 1}, {C, false, 1}, {C, true, 1}, {Q, true, 1}}));
+}
+
+// A connect queued while a pass runs is run in that pass. When it fails, its listener is told
+// once: the wake its queueing left is spent, and the failed connect waits for the next request.
+TEST_F(DatabaseManagerTest, AFailedConnectQueuedDuringAPassIsAnsweredOnce) {
+  ConnectA();
+  ClosedPort closed;
+  std::atomic<bool> inside{false}, release{false};
+  c_.onQuery = [&](bool, const std::vector<std::string>&) {
+    inside = true;
+    Eventually([&] { return release.load(); });
+  };
+  manager_->Query("SELECT 'held'", &c_);
+  ASSERT_TRUE(Eventually([&] { return inside.load(); }));
+  Connect(b_, closed.Port());  // queued while the pass is held in c's callback
+  release = true;
+  EXPECT_FALSE(Await(3).ok);
+  EXPECT_TRUE(Eventually([&] { return manager_->GetQueueLength() == 1; })) << "the failed connect waits";
+  // Room for a stray retry to show itself: none may come before the next request.
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(Outcomes(journal_.Entries()), (std::vector<Outcome>{{C, true, 1}, {Q, true, 3}, {C, false, 2}}));
+  Connect(b_);  // takes the failed one's place
+  EXPECT_TRUE(Await(4).ok);
+  manager_->Query("SELECT 'after'", &c_);
+  EXPECT_THAT(Await(5).cells, ElementsAre("after"));
+  EXPECT_EQ(Outcomes(journal_.Entries()),
+            (std::vector<Outcome>{{C, true, 1}, {Q, true, 3}, {C, false, 2}, {C, true, 2}, {Q, true, 3}}));
+  EXPECT_EQ(manager_->GetQueueLength(), 0u);
+}
+
+// A request queued during a pass behind a connect that then fails is left for later; the wake it
+// left tries the failed connect again, once, and the request still waits behind it.
+TEST_F(DatabaseManagerTest, ARequestLeftBehindAFailedConnectTriesItAgainOnce) {
+  ConnectA();
+  ClosedPort closed;
+  std::atomic<bool> inside{false}, release{false};
+  c_.onQuery = [&](bool, const std::vector<std::string>&) {
+    inside = true;
+    Eventually([&] { return release.load(); });
+  };
+  manager_->Query("SELECT 'held'", &c_);
+  ASSERT_TRUE(Eventually([&] { return inside.load(); }));
+  Connect(b_, closed.Port());
+  EXPECT_TRUE(manager_->Query("SELECT 'behind'", &a_));
+  release = true;
+  EXPECT_FALSE(Await(3).ok);
+  EXPECT_FALSE(Await(4).ok) << "the query left behind wakes a second attempt";
+  EXPECT_TRUE(Eventually([&] { return manager_->GetQueueLength() == 2; })) << "both wait";
+  Connect(b_);
+  Await(6);
+  std::vector<Told> all = journal_.Entries();
+  EXPECT_EQ(Outcomes(all),
+            (std::vector<Outcome>{
+                {C, true, 1}, {Q, true, 3}, {C, false, 2}, {C, false, 2}, {C, true, 2}, {Q, true, 1}}));
+  EXPECT_THAT(all.back().cells, ElementsAre("behind"));
 }
 
 TEST_F(DatabaseManagerTest, ForgetDropsQueuedRequestsAndSilencesTheRunningOne) {
