@@ -86,8 +86,17 @@ class LoginOnlineTest : public Testing::MenuScreenFixture {
   // Clicks "login" and runs frames (the database answers on its own thread meanwhile) until the
   // request is over; the cogs turn exactly while it runs.
   void LogIn() {
-    PointAtComponent("login", true);
+    // The click's own input pass starts the request: the cogs turn before any answer is read
+    // (a refused connect can be answered before that frame's update).
+    const Ostrel::Vector3 at = screen_.GetUI()->FindComponent("login")->GetSprite()->GetPosition();
+    Ostrel::Mouse* mouse = input_.GetMouse();
+    mouse->x = static_cast<int32_t>(at.x);
+    mouse->y = static_cast<int32_t>(at.y);
+    mouse->pressed[0] = 1;
+    screen_.HandleInput(&input_);
     ASSERT_TRUE(CogsVisible());
+    ASSERT_NE(screen_.GetPhase(), LoginState::Phase::kIdle);
+    Frame();
     const auto end = std::chrono::steady_clock::now() + DbTest::kGenerousWait;
     while (screen_.GetPhase() != LoginState::Phase::kIdle && std::chrono::steady_clock::now() < end) {
       EXPECT_TRUE(CogsVisible());
