@@ -51,19 +51,10 @@ class MenuRoundTripTest : public Testing::PlonksFixture {
     Ostrel::StateBase* screen = states->GetCurrent();
     ASSERT_NE(screen, nullptr) << name;
     ASSERT_EQ(screen, states->GetState(name)) << name;
-    Ostrel::InputManager* input = app_->GetInput();
-    for (int frame = 0; frame < 90; ++frame) {
-      // Away from everything first, then over the element once the slides have ended.
-      input->GetMouse()->x = frame < 60 ? 2000 : x;
-      input->GetMouse()->y = frame < 60 ? 2000 : y;
-      screen->HandleInput(input);
-      clock_.Advance(16);
-      screen->Update(16.0);
-      input->GetKeyboard()->EndFrame();
-      input->GetMouse()->EndFrame();
-    }
-    // The screen's own requests are not carried out: the test decides where to go.
-    screen->SetPendingEvent(nullptr);
+    // Away from everything first, then over the element once the slides have ended.
+    RunFrames(screen, clock_, 90, [x, y](int frame) {
+      return frame < 60 ? std::pair<int, int>{2000, 2000} : std::pair<int, int>{x, y};
+    });
   }
 
   void Trip() {

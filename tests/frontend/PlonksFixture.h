@@ -9,16 +9,23 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/audio/SoundManager.h"
+#include "engine/input/InputManager.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/Mouse.h"
 #include "engine/settings/Settings.h"
+#include "engine/state/StateBase.h"
 #include "engine/state/StateManager.h"
 #include "frontend/Plonks.h"
 #include "game/HighscoreTable.h"
 #include "game/SoundBank.h"
+#include "support/FakeClock.h"
 #include "support/RenderScratch.h"
 
 namespace Testing {
@@ -75,6 +82,25 @@ class PlonksFixture : public ::testing::Test {
     Ostrel::StateManager* states = Ostrel::StateManager::GetInstance();
     for (int i = 0; i < 20000 && states->IsSwitchPending(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  // Runs `frames` frames of `screen` on this thread, each with the pointer at pointer(frame):
+  // input, `clock` on 16 ms, update. The screen's own requests are then dropped: the test decides
+  // where to go.
+  void RunFrames(Ostrel::StateBase* screen, FakeClock& clock, int frames,
+                 const std::function<std::pair<int, int>(int frame)>& pointer) {
+    Ostrel::InputManager* input = app_->GetInput();
+    for (int frame = 0; frame < frames; ++frame) {
+      const auto [x, y] = pointer(frame);
+      input->GetMouse()->x = x;
+      input->GetMouse()->y = y;
+      screen->HandleInput(input);
+      clock.Advance(16);
+      screen->Update(16.0);
+      input->GetKeyboard()->EndFrame();
+      input->GetMouse()->EndFrame();
+    }
+    screen->SetPendingEvent(nullptr);
   }
 
   RenderScratch scratch_;

@@ -292,17 +292,7 @@ class ScreenTextFitTest : public Testing::PlonksFixture {
   }
   // Long enough for every slide, growth and fade of an Enter, with the pointer away.
   void Settle(Ostrel::StateBase* screen) {
-    Ostrel::InputManager* input = app_->GetInput();
-    for (int frame = 0; frame < 200; ++frame) {
-      input->GetMouse()->x = 2000;
-      input->GetMouse()->y = 2000;
-      screen->HandleInput(input);
-      clock_.Advance(16);
-      screen->Update(16.0);
-      input->GetKeyboard()->EndFrame();
-      input->GetMouse()->EndFrame();
-    }
-    screen->SetPendingEvent(nullptr);
+    RunFrames(screen, clock_, 200, [](int) { return std::pair<int, int>{2000, 2000}; });
   }
 
   Box Component(Ostrel::StateBase* screen, const std::string& name) {

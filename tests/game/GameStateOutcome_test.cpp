@@ -179,13 +179,8 @@ TEST_F(GameStateOutcomeTest, TheNextLevelStartsInTheFullViewWhileTheCloseUpGlide
     EXPECT_FALSE(camera->IsGliding());
     clock_.Advance(600);
     camera->Update();
-    EXPECT_FLOAT_EQ(camera->eye.x, 0.0f);
-    EXPECT_FLOAT_EQ(camera->eye.y, 32.0f);
-    EXPECT_FLOAT_EQ(camera->eye.z, 1.25f);
+    Testing::ExpectStartView(*camera);
     EXPECT_FLOAT_EQ(camera->eyeGoal.z, 1.25f);
-    EXPECT_FLOAT_EQ(camera->target.x, 0.0f);
-    EXPECT_FLOAT_EQ(camera->target.y, 32.0f);
-    EXPECT_FLOAT_EQ(camera->target.z, -1.0f);
     game_->Leave();
     entered_ = false;
   }

@@ -136,12 +136,7 @@ TEST_F(GameStatePauseTest, TheRestartReloadsTheProjectilesAndResetsTheCamera) {
   EXPECT_EQ(projectiles.GetGame(), game_.get());
   projectiles.Spawn(0, {0.0f, 0.0f, 6.0f}, false);
   EXPECT_EQ(projectiles.GetActiveCount(), 1u);
-  EXPECT_FLOAT_EQ(camera->eye.x, 0.0f);
-  EXPECT_FLOAT_EQ(camera->eye.y, 32.0f);
-  EXPECT_FLOAT_EQ(camera->eye.z, 1.25f);
-  EXPECT_FLOAT_EQ(camera->target.x, 0.0f);
-  EXPECT_FLOAT_EQ(camera->target.y, 32.0f);
-  EXPECT_FLOAT_EQ(camera->target.z, -1.0f);
+  Testing::ExpectStartView(*camera);
 }
 
 // The game's loops stop when the menu opens; resuming brings back those that belong to the

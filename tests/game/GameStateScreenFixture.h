@@ -17,6 +17,7 @@
 #include "engine/input/InputManager.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SceneManager.h"
 #include "engine/render/TextSprite.h"
 #include "engine/ui/ComponentBase.h"
@@ -30,6 +31,16 @@ namespace Testing {
 
 inline constexpr int kFire = 32;
 inline constexpr int kBack = 27;
+
+// The camera of a level's start: from (0, 32, 1.25) towards (0, 32, -1).
+inline void ExpectStartView(const Ostrel::Camera& camera) {
+  EXPECT_FLOAT_EQ(camera.eye.x, 0.0f);
+  EXPECT_FLOAT_EQ(camera.eye.y, 32.0f);
+  EXPECT_FLOAT_EQ(camera.eye.z, 1.25f);
+  EXPECT_FLOAT_EQ(camera.target.x, 0.0f);
+  EXPECT_FLOAT_EQ(camera.target.y, 32.0f);
+  EXPECT_FLOAT_EQ(camera.target.z, -1.0f);
+}
 
 class GameStateScreenFixture : public GameStateFixture {
  protected:

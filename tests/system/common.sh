@@ -5,6 +5,17 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PD_SOURCE_DIR/tests/lsan.supp:
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
+# Links to the generated data in folder $1, but the player's files are the run's own: the game
+# writes them.
+link_game_data() {
+  mkdir -p "$1"
+  local entry
+  for entry in "$PD_DATA_DIR"/*; do
+    case "$(basename "$entry")" in HISCORES.BIN | profile.cfg) continue ;; esac
+    ln -sfn "$entry" "$1/$(basename "$entry")"
+  done
+}
+
 # Starts the game in a folder holding data/ (links to the generated data) with the given
 # arguments; its log goes to $WORK/game.log and its pid to $GAME_PID.
 start_game() { start_game_with "" "$@"; }
@@ -14,13 +25,7 @@ start_game() { start_game_with "" "$@"; }
 start_game_with() {
   local wrapper=$1
   shift
-  # Links to the generated data, but the player's files are the run's own: the game writes them.
-  mkdir -p "$WORK/run/data"
-  local entry
-  for entry in "$PD_DATA_DIR"/*; do
-    case "$(basename "$entry")" in HISCORES.BIN | profile.cfg) continue ;; esac
-    ln -sfn "$entry" "$WORK/run/data/$(basename "$entry")"
-  done
+  link_game_data "$WORK/run/data"
   (cd "$WORK/run" && exec $wrapper "$PD_GAME" "$@") >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
 }

@@ -23,14 +23,8 @@ xdotool keydown Right
 wait_screen won 30
 xdotool keyup Right
 
-# "fire" once the time bonus is counted leads on; pressed again while the won level still
-# shows (the bonus may still be counting), never once the next screen is there.
-for _ in $(seq 10); do
-  xdotool key space
-  sleep 1
-  grab_window "$WINDOW" "$WORK/now.png" || fail "cannot read the window"
-  looks_like_won "$WORK/now.png" || break
-done
+# "fire" once the time bonus is counted leads on.
+fire_past_won
 wait_screen gamecomplete 30
 wait_screen gamecomplete_pipes 30
 wait_screen gamecomplete_throw 30

@@ -49,12 +49,7 @@ to_page_six() {
   click_to 512 480 selectcharacter 30 "selectcharacter_$1"
   click_to 206 284 selectlevel 60 "selectlevel_$1"
   sleep 1.5
-  xdotool mousemove 896 320
-  sleep 0.4
-  for _ in 1 2 3 4 5; do
-    xdotool click 1
-    sleep 0.4
-  done
+  five_pages_on
   sleep 1.5
 }
 close_game() {
@@ -73,12 +68,7 @@ skip_intro
 xdotool keydown Right
 wait_screen won 30
 xdotool keyup Right
-for _ in $(seq 10); do
-  xdotool key space
-  sleep 1
-  grab_window "$WINDOW" "$WORK/now.png" || fail "cannot read the window"
-  looks_like_won "$WORK/now.png" || break
-done
+fire_past_won
 wait_screen game 30 game_48
 [[ $(own_value $((3 + 46))) -eq 1 && $(own_value $((3 + 47))) -eq 1 ]] || fail "levels 47 and 48 are not open in $OWN"
 [[ $(own_value $((3 + 48 + 46))) -eq 3 ]] || fail "level 47 has $(own_value $((3 + 48 + 46))) stars, not 3"

@@ -10,16 +10,6 @@ source "$(dirname "$0")/lib/walk.sh"
 trap 'kill "${GAME_PID:-0}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/elsewhere"
 
-# Links to the generated data in folder $1, but not the player's files.
-link_data() {
-  mkdir -p "$1"
-  local entry
-  for entry in "$2"/*; do
-    case "$(basename "$entry")" in HISCORES.BIN | profile.cfg) continue ;; esac
-    ln -s "$entry" "$1/$(basename "$entry")"
-  done
-}
-
 # The program (with wrappers before it) runs from $WORK/elsewhere.
 start_elsewhere() {
   (cd "$WORK/elsewhere" && "$@") >"$WORK/game.log" 2>&1 &
@@ -39,7 +29,7 @@ plays() {
 # Beside the program.
 mkdir -p "$WORK/app"
 cp "$PD_GAME" "$WORK/app/plonkety-dobs"
-link_data "$WORK/app/data" "$PD_DATA_DIR"
+link_game_data "$WORK/app/data"
 start_elsewhere "$WORK/app/plonkety-dobs"
 plays beside
 grep -qF "(DEBUG) Game data: $WORK/app/data" "$WORK/game.log" || fail "not the data beside the program"

@@ -69,6 +69,25 @@ class ParticleDrawTest : public ::testing::Test {
     glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     frames_.push_back(std::move(pixels));
   }
+  // A menu component at (-40, 20) holding a particle sprite "smoke" with system `name`.
+  static ParticleSprite* SmokeUnder(SpriteGroup& component, const wchar_t* name) {
+    component.SetPosition({-40, 20, 0});
+    auto ownedEmitter = std::make_unique<ParticleSprite>();
+    ParticleSprite* emitter = ownedEmitter.get();
+    component.AddChild(std::move(ownedEmitter), "smoke");
+    emitter->GetSystem()->Load(name);
+    return emitter;
+  }
+  // Two frames of the component drawn in pixels, each followed by an emit.
+  void TwoPixelFrames(SpriteGroup& component, ParticleSprite* emitter) {
+    for (int i = 0; i < 2; ++i) {
+      Frame([&] {
+        PixelProjection();
+        component.Render(16.0);
+      });
+      emitter->GetSystem()->Emit();
+    }
+  }
   // Red of the last frame at (x, y) from the centre.
   int Red(int x, int y) const { return frames_.back()[((kSize / 2 + y) * kSize + kSize / 2 + x) * 4]; }
   int Green(int x, int y) const { return frames_.back()[((kSize / 2 + y) * kSize + kSize / 2 + x) * 4 + 1]; }
@@ -225,18 +244,8 @@ TEST_F(ParticleDrawTest, InTheUiTheParticlesAreSeenThroughTheCurrentCamera) {
   CameraHolder* previous = g_CurrentCamera;
   g_CurrentCamera = &holder;
   SpriteGroup component;
-  component.SetPosition({-40, 20, 0});
-  auto ownedEmitter = std::make_unique<ParticleSprite>();
-  ParticleSprite* emitter = ownedEmitter.get();
-  component.AddChild(std::move(ownedEmitter), "smoke");
-  emitter->GetSystem()->Load(L"pt_ui");
-  for (int i = 0; i < 2; ++i) {
-    Frame([&] {
-      PixelProjection();
-      component.Render(16.0);
-    });
-    emitter->GetSystem()->Emit();
-  }
+  ParticleSprite* emitter = SmokeUnder(component, L"pt_ui");
+  TwoPixelFrames(component, emitter);
   EXPECT_EQ(Red(-40, 20 - 32), 255);
   EXPECT_EQ(Red(-40, 20), 0);
   g_CurrentCamera = previous;
@@ -258,19 +267,9 @@ TEST_F(ParticleDrawTest, ASpriteKeepsTheCameraOfTheScreenItWasMadeFor) {
   CameraHolder* previous = g_CurrentCamera;
   g_CurrentCamera = &holder;
   SpriteGroup component;
-  component.SetPosition({-40, 20, 0});
-  auto ownedEmitter = std::make_unique<ParticleSprite>();
-  ParticleSprite* emitter = ownedEmitter.get();
-  component.AddChild(std::move(ownedEmitter), "smoke");
-  emitter->GetSystem()->Load(L"pt_own");
+  ParticleSprite* emitter = SmokeUnder(component, L"pt_own");
   holder.camera = &nextCamera;
-  for (int i = 0; i < 2; ++i) {
-    Frame([&] {
-      PixelProjection();
-      component.Render(16.0);
-    });
-    emitter->GetSystem()->Emit();
-  }
+  TwoPixelFrames(component, emitter);
   EXPECT_EQ(Red(-40, 20 - 32), 255);
   EXPECT_EQ(Red(-40, 20 + 32), 0);
   g_CurrentCamera = previous;

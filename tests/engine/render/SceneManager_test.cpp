@@ -10,6 +10,7 @@
 
 #include "engine/render/SpriteBase.h"
 #include "support/LogCapture.h"
+#include "support/UpdateWalkCases.h"
 
 using namespace Ostrel;
 
@@ -130,86 +131,21 @@ TEST(SceneManager, DestructorDeletesEverySprite) {
   EXPECT_EQ(deleted, 2);
 }
 
-namespace {
-
-// Counts its updates by name and runs a one-off action on its first update.
-class WalkProbe : public SpriteBase {
- public:
-  WalkProbe(std::map<std::string, int>* updates, std::vector<std::string>* deleted, float depth)
-      : updates_(updates), deleted_(deleted) {
-    z = depth;
-  }
-  ~WalkProbe() override { deleted_->push_back(GetName()); }
-  void Update(double ms) override {
-    ++(*updates_)[GetName()];
-    if (action) std::exchange(action, nullptr)();
-    SpriteBase::Update(ms);
-  }
-  std::function<void()> action;
-
- private:
-  std::map<std::string, int>* updates_;
-  std::vector<std::string>* deleted_;
-};
-
-}  // namespace
-
 TEST(SceneManager, TheUpdateWalkSeesTheSpritesAsTheyWereWhenItBegan) {
-  using Counts = std::map<std::string, int>;
-  struct Case {
-    const char* what;
-    // Run by the sprite "b" in its first update; sprites "a", "b", "c" at z 1, 2, 3.
-    std::function<void(SceneManager& scene, Counts* updates, std::vector<std::string>* deleted)> act;
-    Counts afterFirst, afterSecond;
-    std::vector<std::string> deleted;  // once the first walk is over
+  using Probe = Testing::WalkProbe<SpriteBase>;
+  Testing::UpdateWalk<SceneManager, Probe> walk;
+  walk.noun = "sprite";
+  walk.add = [](SceneManager& scene, std::unique_ptr<Probe> probe, const std::string& name) {
+    scene.AddSprite(std::move(probe), name);
   };
-  const Case cases[] = {
-      {"adds a lower sprite",
-       [](SceneManager& scene, Counts* updates, std::vector<std::string>* deleted) {
-         scene.AddSprite(std::make_unique<WalkProbe>(updates, deleted, 0.0f), "low");
-       },
-       {{"a", 1}, {"b", 1}, {"c", 1}},
-       {{"a", 2}, {"b", 2}, {"c", 2}, {"low", 1}},
-       {}},
-      {"removes an earlier sprite",
-       [](SceneManager& scene, Counts*, std::vector<std::string>*) { scene.RemoveSprite("a", nullptr); },
-       {{"a", 1}, {"b", 1}, {"c", 1}},
-       {{"a", 1}, {"b", 2}, {"c", 2}},
-       {"a"}},
-      {"removes itself",
-       [](SceneManager& scene, Counts*, std::vector<std::string>*) { scene.RemoveSprite("b", nullptr); },
-       {{"a", 1}, {"b", 1}, {"c", 1}},
-       {{"a", 2}, {"b", 1}, {"c", 2}},
-       {"b"}},
-      {"clears the scene",
-       [](SceneManager& scene, Counts*, std::vector<std::string>*) { scene.Clear(); },
-       {{"a", 1}, {"b", 1}},
-       {{"a", 1}, {"b", 1}},
-       {"a", "b", "c"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Counts updates;
-    std::vector<std::string> deleted;
-    std::vector<std::string> deletedDuringWalk;
-    {
-      SceneManager scene;
-      scene.AddSprite(std::make_unique<WalkProbe>(&updates, &deleted, 1.0f), "a");
-      auto* b = scene.AddSprite(std::make_unique<WalkProbe>(&updates, &deleted, 2.0f), "b");
-      scene.AddSprite(std::make_unique<WalkProbe>(&updates, &deleted, 3.0f), "c");
-      b->action = [&] {
-        c.act(scene, &updates, &deleted);
-        deletedDuringWalk = deleted;
-      };
-      scene.Update(16);
-      EXPECT_TRUE(deletedDuringWalk.empty()) << "a removed sprite lives until the walk is over";
-      EXPECT_EQ(updates, c.afterFirst);
-      std::vector<std::string> sorted = deleted;
-      std::sort(sorted.begin(), sorted.end());
-      EXPECT_EQ(sorted, c.deleted);
-      EXPECT_EQ(scene.GetSprites().size(), 3 + (c.afterSecond.count("low") ? 1 : 0) - c.deleted.size());
-      scene.Update(16);
-      EXPECT_EQ(updates, c.afterSecond);
-    }
-  }
+  walk.remove = [](SceneManager& scene, const std::string& name) { scene.RemoveSprite(name, nullptr); };
+  walk.update = [](SceneManager& scene) { scene.Update(16); };
+  walk.deletionOrderMatters = false;
+  walk.count = [](SceneManager& scene) { return scene.GetSprites().size(); };
+  Testing::RunUpdateWalkCases(
+      walk, {{"clears the scene",
+              [](SceneManager& scene, Testing::WalkCounts*, std::vector<std::string>*) { scene.Clear(); },
+              {{"a", 1}, {"b", 1}},
+              {{"a", 1}, {"b", 1}},
+              {"a", "b", "c"}}});
 }

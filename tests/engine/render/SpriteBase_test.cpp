@@ -12,6 +12,7 @@
 #include "engine/render/SpriteGroup.h"
 #include "engine/render/UniqueName.h"
 #include "support/LogCapture.h"
+#include "support/UpdateWalkCases.h"
 
 using namespace Ostrel;
 
@@ -277,84 +278,23 @@ TEST(SpriteTree, LiveCountFollowsMadeAndDeletedSprites) {
   EXPECT_EQ(Ostrel::SpriteBase::GetLiveCount(), before);
 }
 
-namespace {
-
-// Counts its updates by name and runs a one-off action on its first update.
-class WalkProbe : public SpriteGroup {
- public:
-  WalkProbe(std::map<std::string, int>* updates, std::vector<std::string>* deleted, float depth)
-      : updates_(updates), deleted_(deleted) {
-    z = depth;
-  }
-  ~WalkProbe() override { deleted_->push_back(GetName()); }
-  void Update(double ms) override {
-    ++(*updates_)[GetName()];
-    if (action) std::exchange(action, nullptr)();
-    SpriteGroup::Update(ms);
-  }
-  std::function<void()> action;
-
- private:
-  std::map<std::string, int>* updates_;
-  std::vector<std::string>* deleted_;
-};
-
-}  // namespace
-
 TEST(SpriteTree, TheChildrenWalkSeesTheChildrenAsTheyWereWhenItBegan) {
-  using Counts = std::map<std::string, int>;
-  struct Case {
-    const char* what;
-    // Run by the child "b" in its first update; children "a", "b", "c" at z 1, 2, 3.
-    std::function<void(SpriteGroup& root, Counts* updates, std::vector<std::string>* deleted)> act;
-    Counts afterFirst, afterSecond;
-    std::vector<std::string> deleted;  // once the first walk is over
+  using Probe = Testing::WalkProbe<SpriteGroup>;
+  Testing::UpdateWalk<SpriteGroup, Probe> walk;
+  walk.noun = "sibling";
+  walk.add = [](SpriteGroup& root, std::unique_ptr<Probe> probe, const std::string& name) {
+    root.AddChild(std::move(probe), name);
   };
-  const Case cases[] = {
-      {"adds a lower sibling",
-       [](SpriteGroup& root, Counts* updates, std::vector<std::string>* deleted) {
-         root.AddChild(std::make_unique<WalkProbe>(updates, deleted, 0.0f), "low");
-       },
-       {{"a", 1}, {"b", 1}, {"c", 1}},
-       {{"a", 2}, {"b", 2}, {"c", 2}, {"low", 1}},
-       {}},
-      {"removes an earlier sibling",
-       [](SpriteGroup& root, Counts*, std::vector<std::string>*) { root.RemoveChild("a"); },
-       {{"a", 1}, {"b", 1}, {"c", 1}},
-       {{"a", 1}, {"b", 2}, {"c", 2}},
-       {"a"}},
-      {"removes itself",
-       [](SpriteGroup& root, Counts*, std::vector<std::string>*) { root.RemoveChild("b"); },
-       {{"a", 1}, {"b", 1}, {"c", 1}},
-       {{"a", 2}, {"b", 1}, {"c", 2}},
-       {"b"}},
-      {"removes a later sibling",
-       [](SpriteGroup& root, Counts*, std::vector<std::string>*) { root.RemoveChild("c"); },
-       {{"a", 1}, {"b", 1}},
-       {{"a", 2}, {"b", 2}},
-       {"c"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Counts updates;
-    std::vector<std::string> deleted;
-    std::vector<std::string> deletedDuringWalk;
-    SpriteGroup root;
-    root.AddChild(std::make_unique<WalkProbe>(&updates, &deleted, 1.0f), "a");
-    auto* b = root.AddChild(std::make_unique<WalkProbe>(&updates, &deleted, 2.0f), "b");
-    root.AddChild(std::make_unique<WalkProbe>(&updates, &deleted, 3.0f), "c");
-    b->action = [&] {
-      c.act(root, &updates, &deleted);
-      deletedDuringWalk = deleted;
-    };
-    root.Update(16);
-    EXPECT_TRUE(deletedDuringWalk.empty()) << "a removed child lives until the walk is over";
-    EXPECT_EQ(updates, c.afterFirst);
-    EXPECT_EQ(deleted, c.deleted);
-    for (const std::string& name : c.deleted) EXPECT_EQ(root.FindChild(name), nullptr);
-    root.Update(16);
-    EXPECT_EQ(updates, c.afterSecond);
-  }
+  walk.remove = [](SpriteGroup& root, const std::string& name) { root.RemoveChild(name); };
+  walk.update = [](SpriteGroup& root) { root.Update(16); };
+  walk.holds = [](SpriteGroup& root, const std::string& name) { return root.FindChild(name) != nullptr; };
+  Testing::RunUpdateWalkCases(
+      walk,
+      {{"removes a later sibling",
+        [](SpriteGroup& root, Testing::WalkCounts*, std::vector<std::string>*) { root.RemoveChild("c"); },
+        {{"a", 1}, {"b", 1}},
+        {{"a", 2}, {"b", 2}},
+        {"c"}}});
 }
 
 TEST(SpriteTree, ClearingTheEffectsFromAnEffectTakesEffectAfterTheEffectWalk) {

@@ -88,6 +88,14 @@ bool WaitFor(F condition) {
   return condition();
 }
 
+// Lets the held Enter of `screen` go 50 ms from now, from another thread.
+std::thread ReleaseEnterLater(Screen* screen) {
+  return std::thread([screen] {
+    std::this_thread::sleep_for(50ms);
+    screen->holdEnter = false;
+  });
+}
+
 class StateManagerTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -259,10 +267,7 @@ TEST_F(StateManagerTest, DestroyingDuringASwitchWaitsForTheEnter) {
   game->holdEnter = true;
   manager->ActivateState("game");
   ASSERT_TRUE(WaitFor([&] { return game->entering.load(); }));
-  std::thread releaser([&] {
-    std::this_thread::sleep_for(50ms);
-    game->holdEnter = false;
-  });
+  std::thread releaser = ReleaseEnterLater(game);
   StateManager::DestroyInstance();
   releaser.join();
   EXPECT_EQ(Journal(), (std::vector<std::string>{"game:enter", "game:delete"}));
@@ -275,10 +280,7 @@ TEST_F(StateManagerTest, StoppingSwitchesFinishesTheOneInProgressAndDropsLaterRe
   game->holdEnter = true;
   manager->ActivateState("game");
   ASSERT_TRUE(WaitFor([&] { return game->entering.load(); }));
-  std::thread releaser([&] {
-    std::this_thread::sleep_for(50ms);
-    game->holdEnter = false;
-  });
+  std::thread releaser = ReleaseEnterLater(game);
   ClearJournal();
   manager->StopSwitching();
   releaser.join();

@@ -13,6 +13,7 @@
 #include "engine/ui/ComponentGroup.h"
 #include "support/LogCapture.h"
 #include "support/PointerHover.h"
+#include "support/UpdateWalkCases.h"
 
 using namespace Ostrel;
 
@@ -187,84 +188,21 @@ TEST_F(UIManagerTest, PointerHoverAndClickByNameUnderTheMouse) {
   EXPECT_EQ(quit->clicks, 0);
 }
 
-namespace {
-
-// A component that counts its updates by name and runs a one-off action on its first update.
-class WalkProbe : public ComponentGroup {
- public:
-  WalkProbe(std::map<std::string, int>* updates, std::vector<std::string>* deleted, float depth)
-      : updates_(updates), deleted_(deleted) {
-    z = depth;
-  }
-  ~WalkProbe() override { deleted_->push_back(GetName()); }
-  void Update(double ms) override {
-    ++(*updates_)[GetName()];
-    if (action) std::exchange(action, nullptr)();
-    ComponentGroup::Update(ms);
-  }
-  std::function<void()> action;
-
- private:
-  std::map<std::string, int>* updates_;
-  std::vector<std::string>* deleted_;
-};
-
-}  // namespace
-
 TEST_F(UIManagerTest, TheUpdateWalkSeesTheComponentsAsTheyWereWhenItBegan) {
-  using Counts = std::map<std::string, int>;
-  struct Case {
-    const char* what;
-    // Run by the component "b" in its first update; components "a", "b", "c" at z 1, 2, 3.
-    std::function<void(UIManager& ui, Counts* updates, std::vector<std::string>* deleted)> act;
-    Counts afterFirst, afterSecond;
-    std::vector<std::string> deleted;  // once the first walk is over, in order of deletion
+  using Probe = Testing::WalkProbe<ComponentGroup>;
+  Testing::UpdateWalk<UIManager, Probe> walk;
+  walk.noun = "component";
+  walk.add = [](UIManager& ui, std::unique_ptr<Probe> probe, const std::string& name) {
+    ui.AddComponent(std::move(probe), name);
   };
-  const Case cases[] = {
-      {"adds a lower component",
-       [](UIManager& ui, Counts* updates, std::vector<std::string>* deleted) {
-         ui.AddComponent(std::make_unique<WalkProbe>(updates, deleted, 0.0f), "low");
-       },
-       {{"a", 1}, {"b", 1}, {"c", 1}},
-       {{"a", 2}, {"b", 2}, {"c", 2}, {"low", 1}},
-       {}},
-      {"removes an earlier component",
-       [](UIManager& ui, Counts*, std::vector<std::string>*) { ui.RemoveComponent("a"); },
-       {{"a", 1}, {"b", 1}, {"c", 1}},
-       {{"a", 1}, {"b", 2}, {"c", 2}},
-       {"a"}},
-      {"removes itself",
-       [](UIManager& ui, Counts*, std::vector<std::string>*) { ui.RemoveComponent("b"); },
-       {{"a", 1}, {"b", 1}, {"c", 1}},
-       {{"a", 2}, {"b", 1}, {"c", 2}},
-       {"b"}},
-      {"clears the list",
-       [](UIManager& ui, Counts*, std::vector<std::string>*) { ui.Clear(); },
-       {{"a", 1}, {"b", 1}},
-       {{"a", 1}, {"b", 1}},
-       {"c", "b", "a"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Counts updates;
-    std::vector<std::string> deleted;
-    std::vector<std::string> deletedDuringWalk;
-    {
-      UIManager ui;
-      ui.AddComponent(std::make_unique<WalkProbe>(&updates, &deleted, 1.0f), "a");
-      auto* b = ui.AddComponent(std::make_unique<WalkProbe>(&updates, &deleted, 2.0f), "b");
-      ui.AddComponent(std::make_unique<WalkProbe>(&updates, &deleted, 3.0f), "c");
-      b->action = [&] {
-        c.act(ui, &updates, &deleted);
-        deletedDuringWalk = deleted;
-      };
-      ui.Update(16);
-      EXPECT_TRUE(deletedDuringWalk.empty()) << "a removed component lives until the walk is over";
-      EXPECT_EQ(updates, c.afterFirst);
-      EXPECT_EQ(deleted, c.deleted);
-      EXPECT_EQ(ui.GetCount(), 3 + (c.afterSecond.count("low") ? 1 : 0) - c.deleted.size());
-      ui.Update(16);
-      EXPECT_EQ(updates, c.afterSecond);
-    }
-  }
+  walk.remove = [](UIManager& ui, const std::string& name) { ui.RemoveComponent(name); };
+  walk.update = [](UIManager& ui) { ui.Update(16); };
+  walk.count = [](UIManager& ui) { return ui.GetCount(); };
+  // Deleted in order of deletion: the last first.
+  Testing::RunUpdateWalkCases(
+      walk, {{"clears the list",
+              [](UIManager& ui, Testing::WalkCounts*, std::vector<std::string>*) { ui.Clear(); },
+              {{"a", 1}, {"b", 1}},
+              {{"a", 1}, {"b", 1}},
+              {"c", "b", "a"}}});
 }

@@ -161,16 +161,32 @@ to_mainmenu() {
   wait_screen mainmenu 30
 }
 
-# From the level selection's first page five pages on, to the page of level 48.
-to_lastpage() {
-  sleep 1.5
+# Clicks the level selection's "next page" five times.
+five_pages_on() {
   xdotool mousemove 896 320
   sleep 0.4
   for _ in 1 2 3 4 5; do
     xdotool click 1
     sleep 0.4
   done
+}
+
+# From the level selection's first page five pages on, to the page of level 48.
+to_lastpage() {
+  sleep 1.5
+  five_pages_on
   wait_screen lastpage 10
+}
+
+# Presses "fire" on a won level: again while the won level still shows (the bonus may still be
+# counting), never once the next screen is there.
+fire_past_won() {
+  for _ in $(seq 10); do
+    xdotool key space
+    sleep 1
+    grab_window "$WINDOW" "$WORK/now.png" || fail "cannot read the window"
+    looks_like_won "$WORK/now.png" || break
+  done
 }
 
 # Past a level's notices ("fire" skips them), so that play runs.
