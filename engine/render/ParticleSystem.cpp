@@ -89,13 +89,17 @@ void ParticleSystem::Draw() {
   }
 }
 
-void ParticleSystem::DrawBatch() {
+ParticleSystem::TexCoords ParticleSystem::FrameCoords() const {
   const float texWidth = texture_->width > 0 ? static_cast<float>(texture_->width) : 1.0f;
   const float texHeight = texture_->height > 0 ? static_cast<float>(texture_->height) : 1.0f;
   const float s0 = static_cast<float>(frameDef.x) / texWidth;
-  const float s1 = s0 + static_cast<float>(frameDef.width) / texWidth;
   const float t0 = 1.0f - static_cast<float>(frameDef.y) / texHeight;
-  const float t1 = t0 - static_cast<float>(frameDef.height) / texHeight;
+  return {s0, s0 + static_cast<float>(frameDef.width) / texWidth, t0,
+          t0 - static_cast<float>(frameDef.height) / texHeight};
+}
+
+void ParticleSystem::DrawBatch() {
+  const auto [s0, s1, t0, t1] = FrameCoords();
   batchVertices_.clear();
   batchUVs_.clear();
   batchColors_.clear();
@@ -139,12 +143,7 @@ void ParticleSystem::DrawBatch() {
 
 void ParticleSystem::DrawEach() const {
   glBindTexture(GL_TEXTURE_2D, texture_->glName);
-  const float texWidth = texture_->width > 0 ? static_cast<float>(texture_->width) : 1.0f;
-  const float texHeight = texture_->height > 0 ? static_cast<float>(texture_->height) : 1.0f;
-  const float s0 = static_cast<float>(frameDef.x) / texWidth;
-  const float s1 = s0 + static_cast<float>(frameDef.width) / texWidth;
-  const float t0 = 1.0f - static_cast<float>(frameDef.y) / texHeight;
-  const float t1 = t0 - static_cast<float>(frameDef.height) / texHeight;
+  const auto [s0, s1, t0, t1] = FrameCoords();
   for (size_t i = live_.size(); i-- > 0;) {
     const Particle& p = *live_[i];
     if (!p.alive) continue;

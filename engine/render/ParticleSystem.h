@@ -85,6 +85,11 @@ class ParticleSystem {
   int32_t state = kRunning;
 
  private:
+  // The frame's edges in the texture: left, right, top, bottom.
+  struct TexCoords {
+    float s0, s1, t0, t1;
+  };
+  TexCoords FrameCoords() const;
   void Draw();
   // Every particle one by one in immediate mode, each under its own matrix.
   void DrawEach() const;
