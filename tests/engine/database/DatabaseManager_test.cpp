@@ -85,6 +85,16 @@ class DatabaseManagerTest : public ::testing::Test {
     ASSERT_TRUE(journal_.WaitFor(before + 1));
     ASSERT_TRUE(journal_.Entries().back().ok) << "the test server refused the game's account";
   }
+  // Holds the worker's pass in c's callback of a query, until ReleasePass().
+  void HoldAPass() {
+    c_.onQuery = [this](bool, const std::vector<std::string>&) {
+      passHeld_ = true;
+      Eventually([this] { return passReleased_.load(); });
+    };
+    manager_->Query("SELECT 'held'", &c_);
+    ASSERT_TRUE(Eventually([this] { return passHeld_.load(); }));
+  }
+  void ReleasePass() { passReleased_ = true; }
   // The last thing the listener was told, after waiting for count entries in the journal.
   Told Await(size_t count) {
     EXPECT_TRUE(journal_.WaitFor(count));
@@ -96,6 +106,7 @@ class DatabaseManagerTest : public ::testing::Test {
   DatabaseManager* manager_ = nullptr;
   Journal journal_;
   Recorder a_{journal_, 1}, b_{journal_, 2}, c_{journal_, 3};
+  std::atomic<bool> passHeld_{false}, passReleased_{false};
 };
 
 TEST(DatabaseManagerBasics, QueryBeforeAnyConnectIsRefusedWithoutCallback) {
@@ -349,15 +360,9 @@ TEST_F(DatabaseManagerTest, ServerStoppingMidRunFailsTheQueryAndAReconnectRecove
 TEST_F(DatabaseManagerTest, AFailedConnectQueuedDuringAPassIsAnsweredOnce) {
   ConnectA();
   ClosedPort closed;
-  std::atomic<bool> inside{false}, release{false};
-  c_.onQuery = [&](bool, const std::vector<std::string>&) {
-    inside = true;
-    Eventually([&] { return release.load(); });
-  };
-  manager_->Query("SELECT 'held'", &c_);
-  ASSERT_TRUE(Eventually([&] { return inside.load(); }));
+  HoldAPass();
   Connect(b_, closed.Port());  // queued while the pass is held in c's callback
-  release = true;
+  ReleasePass();
   EXPECT_FALSE(Await(3).ok);
   EXPECT_TRUE(Eventually([&] { return manager_->GetQueueLength() == 1; })) << "the failed connect waits";
   // Room for a stray retry to show itself: none may come before the next request.
@@ -377,16 +382,10 @@ TEST_F(DatabaseManagerTest, AFailedConnectQueuedDuringAPassIsAnsweredOnce) {
 TEST_F(DatabaseManagerTest, ARequestLeftBehindAFailedConnectTriesItAgainOnce) {
   ConnectA();
   ClosedPort closed;
-  std::atomic<bool> inside{false}, release{false};
-  c_.onQuery = [&](bool, const std::vector<std::string>&) {
-    inside = true;
-    Eventually([&] { return release.load(); });
-  };
-  manager_->Query("SELECT 'held'", &c_);
-  ASSERT_TRUE(Eventually([&] { return inside.load(); }));
+  HoldAPass();
   Connect(b_, closed.Port());
   EXPECT_TRUE(manager_->Query("SELECT 'behind'", &a_));
-  release = true;
+  ReleasePass();
   EXPECT_FALSE(Await(3).ok);
   EXPECT_FALSE(Await(4).ok) << "the query left behind wakes a second attempt";
   EXPECT_TRUE(Eventually([&] { return manager_->GetQueueLength() == 2; })) << "both wait";
