@@ -173,9 +173,9 @@ void ProjectileManager::Accelerate(Projectile& p) {
 }
 
 void ProjectileManager::Finish(Projectile& p) {
-  // The engine's animation has no stop of its own; a finished projectile is neither updated nor
-  // drawn, and its next spawn restarts the animation.
+  // A finished projectile is neither updated nor drawn; its next spawn plays the animation again.
   p.finished = true;
+  p.sprite->Stop();
   p.sprite->SetFrame(0);
 }
 

@@ -194,6 +194,8 @@ TEST_F(ProjectileFlightTest, DebrisFadesOutOver2400MsAndIsPooledOpaque) {
   EXPECT_EQ(projectiles_.GetActiveCount(), 0u);
   ASSERT_EQ(projectiles_.GetPoolCount(), 1u);
   EXPECT_TRUE(debris->finished);
+  EXPECT_FALSE(debris->sprite->IsPlaying()) << "a pooled sprite is stopped";
+  EXPECT_EQ(debris->sprite->GetFrame(), 0);
   for (int corner = 0; corner < 4; ++corner) EXPECT_FLOAT_EQ(debris->sprite->GetColor(corner).a, 1.0f);
 }
 
