@@ -52,7 +52,7 @@ TEST(LevelMechanicsTest, NamesGoBothWays) {
   ASSERT_TRUE(Testing::ParseMechanics(Testing::MechanicNames(kAll), set));
   EXPECT_EQ(set, kAll);
   EXPECT_EQ(Testing::MechanicNames(0), "none");
-  for (const char* bad : {"", "kick,", "kick,,star", "Kick", "push"})
+  for (const char* bad : {"", "kick,", "kick,,star", "Kick", "pushes"})
     EXPECT_FALSE(Testing::ParseMechanics(bad, set)) << bad;
 }
 

@@ -265,6 +265,7 @@ TEST(LevelReplayTest, TakingAwayAMechanicTheRunNeedsLosesIt) {
       {Mechanic::Rocket, false, "kick"},     {Mechanic::Kick, false, "none"},
       {Mechanic::Bomb, true, "kick,rocket"}, {Mechanic::Scaffold, true, "kick,rocket"},
       {Mechanic::Star, true, "kick,rocket"}, {Mechanic::Chains, true, "kick,rocket"},
+      {Mechanic::Push, true, "kick,rocket"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Testing::MechanicName(c.withheld));
@@ -279,6 +280,16 @@ TEST(LevelReplayTest, TakingAwayAMechanicTheRunNeedsLosesIt) {
       EXPECT_NE(outcome.result, ReplayResult::Won);
     }
   }
+}
+
+// Goal plungers still slide with pushing taken away.
+TEST(LevelReplayTest, WithoutPushingTheGoalIsStillDrivenHome) {
+  ReplayOptions options = Options("win_plunger.lvl", "win_plunger.replay", 1);
+  const ReplayOutcome plain = Testing::PlayLevelReplay(options);
+  options.withheld = Testing::MechanicBit(Testing::Mechanic::Push);
+  const ReplayOutcome outcome = Testing::PlayLevelReplay(options);
+  EXPECT_EQ(outcome.result, ReplayResult::Won);
+  ExpectSameRun(outcome, plain);
 }
 
 // A wait that does not end in time lets the script go on when waits may fail: the run is won.

@@ -8,7 +8,7 @@
 namespace Testing {
 namespace {
 
-const char* const kNames[kMechanicCount] = {"bumbreak", "kick",     "fart", "rocket", "bomb",
+const char* const kNames[kMechanicCount] = {"bumbreak", "kick",     "push", "fart",   "rocket", "bomb",
                                             "parabomb", "scaffold", "star", "helmet", "chains"};
 
 // The mechanic of each firing weapon.

@@ -11,14 +11,16 @@ namespace Testing {
 //   bumbreak   a bum-break that cracks a block; taken away: the key is kept up while the cell
 //              below holds a block it would crack (a vertical goal can still be pressed)
 //   kick       a kick that cracks a block; taken away: likewise, for the cell ahead
+//   push       a block pushed aside by walking into it; taken away: blocks no longer slide
+//              (goal plungers still do)
 //   fart, rocket, bomb, parabomb
 //              that weapon fired; taken away: fire is kept up while it is held
 //   scaffold   a scaffold built; taken away: scaffold pickups give nothing
 //   star       star power held; taken away: star pickups (and the yellow activator's) give nothing
 //   helmet     a helmet that took a falling block; taken away: helmet pickups give nothing
 //   chains     a chain of blue or red blocks formed; taken away: chains never multiply
-enum class Mechanic { Bumbreak, Kick, Fart, Rocket, Bomb, Parabomb, Scaffold, Star, Helmet, Chains };
-constexpr int kMechanicCount = 10;
+enum class Mechanic { Bumbreak, Kick, Push, Fart, Rocket, Bomb, Parabomb, Scaffold, Star, Helmet, Chains };
+constexpr int kMechanicCount = 11;
 
 constexpr unsigned MechanicBit(Mechanic mechanic) { return 1u << static_cast<int>(mechanic); }
 const char* MechanicName(Mechanic mechanic);

@@ -187,6 +187,29 @@ bool Multiplied(const std::vector<int>& chained) {
   });
 }
 
+// The game screen, with pushes of blocks (not of goal plungers) followed and, when pushing is
+// taken away, refused.
+class ReplayGame final : public GameState {
+ public:
+  ReplayGame(bool refusePushes, ReplayOutcome& outcome) : refusePushes_(refusePushes), outcome_(outcome) {}
+
+  void PushBlock(GridCell& cell, int32_t dir) override {
+    const int32_t target = dir == 0 ? cell.col - 1 : cell.col + 1;
+    const bool slides = dir != 2 && cell.type != GOAL_LEFT && cell.type != GOAL_RIGHT &&
+                        cell.type != GOAL_VERTICAL && cell.sprite && cell.Has(CELL_PUSHABLE) &&
+                        !cell.Has(CELL_CHAIN_VISITED) && IsInGrid(target, cell.row) &&
+                        !CellAt(target, cell.row).sprite;
+    if (slides) outcome_.wouldWithhold |= MechanicBit(Mechanic::Push);
+    if (slides && refusePushes_) return;
+    if (slides) outcome_.used |= MechanicBit(Mechanic::Push);
+    GameState::PushBlock(cell, dir);
+  }
+
+ private:
+  bool refusePushes_;
+  ReplayOutcome& outcome_;
+};
+
 // data/ of the scratch folder: every entry of the data folder linked, levels/ a folder of its
 // own so that a fixture level can sit among the data folder's levels.
 void ShowDataFolder(const fs::path& scratch, const fs::path& dataDir) {
@@ -350,7 +373,8 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
     g_CarriedScore = 0;
     EmptyGrid();
 
-    auto game = std::make_unique<GameState>();
+    std::unique_ptr<GameState> game =
+        std::make_unique<ReplayGame>((options.withheld & MechanicBit(Mechanic::Push)) != 0, outcome);
     game->Enter();
     size_t nextStep = 0;
     int shift = 0;          // frames the script has stood still at its waits this cycle

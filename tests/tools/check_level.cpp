@@ -24,6 +24,8 @@
 // To-do list lines, '#' to the end of a line being a comment (what fails, for people):
 //   <level> seeds <seed> ...      the solution may lose on these seeds
 //   <level> dumb <script> ...     these dumb scripts may win on some of the dumb seeds
+//   <level> without <mechanic> ...  these needed mechanics may go unused by a win of the solution,
+//                                 and runs with one of them taken away may win
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +118,7 @@ std::string Lacked(const Gains& won, const Gains& run) {
 struct Todo {
   std::set<unsigned> seeds;
   std::set<std::string> dumb;
+  unsigned without = 0;  // mechanics
 };
 
 bool ReadTodo(const std::string& text, int level, Todo& todo, std::string& error) {
@@ -126,16 +129,23 @@ bool ReadTodo(const std::string& text, int level, Todo& todo, std::string& error
     std::istringstream words(line);
     std::string nn, kind;
     if (!(words >> nn)) continue;
-    if (!(words >> kind) || (kind != "seeds" && kind != "dumb")) {
-      error = "to-do line " + std::to_string(number) + ": expected '<level> seeds|dumb ...'";
+    if (!(words >> kind) || (kind != "seeds" && kind != "dumb" && kind != "without")) {
+      error = "to-do line " + std::to_string(number) + ": expected '<level> seeds|dumb|without ...'";
       return false;
     }
     if (std::atoi(nn.c_str()) != level) continue;
     for (std::string item; words >> item;) {
-      if (kind == "seeds")
+      unsigned mechanic = 0;
+      if (kind == "seeds") {
         todo.seeds.insert(static_cast<unsigned>(std::strtoul(item.c_str(), nullptr, 10)));
-      else
+      } else if (kind == "dumb") {
         todo.dumb.insert(item);
+      } else if (item.find(',') == std::string::npos && Testing::ParseMechanics(item, mechanic)) {
+        todo.without |= mechanic;
+      } else {
+        error = "to-do line " + std::to_string(number) + ": unknown mechanic '" + item + "'";
+        return false;
+      }
     }
   }
   return true;
@@ -192,6 +202,14 @@ int main(int argc, char** argv) {
     std::printf("FAIL level %02d: %s\n", level, why.c_str());
     ++failures;
   };
+  unsigned unmet = 0;  // needed mechanics a check found not needed
+  auto failNeed = [&](unsigned mechanics, const std::string& why) {
+    unmet |= mechanics;
+    if (mechanics & ~todo.without)
+      fail(why);
+    else
+      std::printf("listed level %02d: %s\n", level, why.c_str());
+  };
   try {
     if (!solution.empty()) {
       std::string text;
@@ -222,8 +240,9 @@ int main(int argc, char** argv) {
                     Testing::MechanicNames(outcome.used).c_str(), lacked.c_str(),
                     outcome.failure.empty() ? "" : " ", outcome.failure.c_str());
         if (won && (needs & ~outcome.used))
-          fail("the solution wins on seed " + std::to_string(seed) + " without using " +
-               Testing::MechanicNames(needs & ~outcome.used));
+          failNeed(needs & ~outcome.used, "the solution wins on seed " + std::to_string(seed) +
+                                              " without using " +
+                                              Testing::MechanicNames(needs & ~outcome.used));
         left.push_back(won ? outcome.timeLeftMs : 0.0);
         const bool listed = todo.seeds.count(seed) > 0;
         if (!won && !listed) fail("the solution does not win on seed " + std::to_string(seed));
@@ -259,7 +278,7 @@ int main(int argc, char** argv) {
         const std::string what = Testing::MechanicNames(mechanic);
         std::printf("without=%s %s seed=%u result=won time_left_ms=%.0f\n", what.c_str(), name.c_str(), seed,
                     outcome.timeLeftMs);
-        fail(name + " wins on seed " + std::to_string(seed) + " without " + what);
+        failNeed(mechanic, name + " wins on seed " + std::to_string(seed) + " without " + what);
       }
     };
     if (needs && !solution.empty())
@@ -288,7 +307,8 @@ int main(int argc, char** argv) {
                     Testing::ResultName(outcome.result), outcome.timeLeftMs,
                     outcome.failure.empty() ? "" : " ", outcome.failure.c_str());
         if (outcome.result == Testing::ReplayResult::Won)
-          fail(name + " wins on seed " + std::to_string(seed) + " without " + Testing::MechanicNames(lacks));
+          failNeed(lacks, name + " wins on seed " + std::to_string(seed) + " without " +
+                              Testing::MechanicNames(lacks));
       }
     }
     for (const Testing::DumbScript& dumb : Testing::MakeDumbScripts(GoalSide(levelText))) {
@@ -310,6 +330,10 @@ int main(int argc, char** argv) {
       if (wonOnce && !listed) fail("the dumb script " + dumb.name + " wins");
       if (!wonOnce && listed) fail("the dumb script " + dumb.name + " now loses: take it off the to-do list");
     }
+    // Only a full check (the dumb seeds played) can tell that a listed mechanic is now needed.
+    if (dumbFirst <= dumbLast && (todo.without & ~unmet))
+      fail("the level now needs " + Testing::MechanicNames(todo.without & ~unmet) +
+           ": take it off the to-do list");
   } catch (const std::exception& e) {
     return Usage(e.what());
   }
