@@ -8,14 +8,15 @@
 // A solution's "# needs: <mechanic> ..." lines (tests/support/LevelMechanics.h) make two more
 // checks: every winning run of the solution uses each of them, and, on the dumb seeds, neither
 // the solution (its waits allowed to fail) nor a dumb script wins with one of them taken away.
-// A dumb run that never came to the mechanic is not replayed: without it, it would play the same.
+// A dumb script is played without a mechanic on the first dumb seed its run came to it (a run
+// that never came to it would play the same without it).
 // An attempt is a script that tries to cross the level without some of the needed mechanics,
 // named in its "# without: <mechanic> ..." lines (a known way round, kept so that it stays shut):
 // it is played with those taken away on the dumb seeds and must not win either.
 //
 // Prints a line per seed of the solution (a lost one with what the first winning run picked up
 // and it did not), one per dumb script that won, one per run that won without a needed
-// mechanic, and a summary:
+// mechanic and one per attempt, the count of runs with a mechanic taken away, and a summary:
 //   solution won=10/10 worst_left_ms=21000 median_left_ms=23500 won_median_left_ms=23500
 // A lost seed counts as no time left, except in the median over the won seeds. Exits 1 when a check fails, or
 // when the to-do list names a failure that no longer happens (the list only shrinks), 2 on bad arguments or
@@ -203,6 +204,7 @@ int main(int argc, char** argv) {
     ++failures;
   };
   unsigned unmet = 0;  // needed mechanics a check found not needed
+  int bareRuns = 0;    // runs with a mechanic taken away
   auto failNeed = [&](unsigned mechanics, const std::string& why) {
     unmet |= mechanics;
     if (mechanics & ~todo.without)
@@ -273,6 +275,7 @@ int main(int argc, char** argv) {
         bare.seed = seed;
         bare.withheld = mechanic;
         bare.waitsMayFail = true;
+        ++bareRuns;
         const Testing::ReplayOutcome outcome = Testing::PlayLevelReplay(bare);
         if (outcome.result != Testing::ReplayResult::Won) continue;
         const std::string what = Testing::MechanicNames(mechanic);
@@ -301,6 +304,7 @@ int main(int argc, char** argv) {
         bare.seed = seed;
         bare.withheld = lacks;
         bare.waitsMayFail = true;
+        ++bareRuns;
         const Testing::ReplayOutcome outcome = Testing::PlayLevelReplay(bare);
         std::printf("without=%s attempt=%s seed=%u result=%s time_left_ms=%.0f%s%s\n",
                     Testing::MechanicNames(lacks).c_str(), std::filesystem::path(path).stem().c_str(), seed,
@@ -315,11 +319,13 @@ int main(int argc, char** argv) {
       if (dumbFirst > dumbLast) break;
       options.script = dumb.script;
       bool wonOnce = false;
+      unsigned tried = 0;  // mechanics this script was already played without
       for (unsigned seed = dumbFirst; seed <= dumbLast; ++seed) {
         options.seed = seed;
         const Testing::ReplayOutcome outcome = Testing::PlayLevelReplay(options);
         if (outcome.result != Testing::ReplayResult::Won) {
-          without("the dumb script " + dumb.name, dumb.script, seed, outcome.wouldWithhold);
+          without("the dumb script " + dumb.name, dumb.script, seed, outcome.wouldWithhold & ~tried);
+          tried |= outcome.wouldWithhold;
           continue;
         }
         wonOnce = true;
@@ -330,6 +336,7 @@ int main(int argc, char** argv) {
       if (wonOnce && !listed) fail("the dumb script " + dumb.name + " wins");
       if (!wonOnce && listed) fail("the dumb script " + dumb.name + " now loses: take it off the to-do list");
     }
+    if (needs) std::printf("needs=%s runs_without=%d\n", Testing::MechanicNames(needs).c_str(), bareRuns);
     // Only a full check (the dumb seeds played) can tell that a listed mechanic is now needed.
     if (dumbFirst <= dumbLast && (todo.without & ~unmet))
       fail("the level now needs " + Testing::MechanicNames(todo.without & ~unmet) +
