@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "game/BlockGrid.h"
+#include "game/GridCell.h"
 #include "support/LevelMechanics.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
@@ -278,6 +280,33 @@ TEST(LevelReplayTest, TakingAwayAMechanicTheRunNeedsLosesIt) {
       ExpectSameRun(outcome, full);
     } else {
       EXPECT_NE(outcome.result, ReplayResult::Won);
+    }
+  }
+}
+
+// Stacked blue blocks chain and multiply, and the column grows faster than by its drops alone;
+// with chains taken away none multiplies.
+TEST(LevelReplayTest, WithoutChainsNoChainMultiplies) {
+  using Testing::Mechanic;
+  using Testing::MechanicBit;
+  for (bool withheld : {false, true}) {
+    SCOPED_TRACE(withheld);
+    ReplayOptions options = Options("chains.lvl", "idle.replay", 1);
+    options.withheld = withheld ? MechanicBit(Mechanic::Chains) : 0;
+    int column = 0;  // blocks in the column at frame 1000
+    options.onFrame = [&column](int frame, GameState&) {
+      if (frame != 1000) return;
+      for (int row = 0; row < 15; ++row) column += CellAt(12, row).sprite != nullptr;
+    };
+    const ReplayOutcome outcome = Testing::PlayLevelReplay(options);
+    EXPECT_EQ(outcome.result, ReplayResult::Unfinished);
+    EXPECT_EQ((outcome.used & MechanicBit(Mechanic::Chains)) != 0, !withheld);
+    EXPECT_NE(outcome.wouldWithhold & MechanicBit(Mechanic::Chains), 0u);
+    // Drops alone bring at most 8 blocks in 1000 frames (one each 2 s).
+    if (withheld) {
+      EXPECT_LE(column, 8);
+    } else {
+      EXPECT_GT(column, 8);
     }
   }
 }
