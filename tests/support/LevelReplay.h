@@ -54,7 +54,11 @@ namespace Testing {
 //   # needs: <mechanic> ...      e.g. "# needs: scaffold parabomb"
 //
 // The checks then want every winning run of the solution to use each of them, and no run with
-// one of them taken away (ReplayOptions::withheld) to win.
+// one of them taken away (ReplayOptions::withheld) to win. An attempt, a script that tries a way
+// round some of them (solutions/levelNN.<name>.txt), names them the same way and is played
+// with them taken away:
+//
+//   # without: <mechanic> ...    e.g. "# without: parabomb"
 struct ReplayEvent {
   int frame = 0;
   bool down = true;
