@@ -348,6 +348,7 @@ void Player::GiveWeapon(int32_t weapon) {
 }
 
 void Player::ApplyPickup(const GridCell& cell) {
+  if (cell.type >= 0 && cell.type < 32 && (refusedPickups_ & (1u << cell.type))) return;
   switch (cell.type) {
     case SCAFFOLD_T5:
     case SCAFFOLD_T4:

@@ -74,6 +74,9 @@ class Player : public Ostrel::AnimationSprite {
   std::unique_ptr<Ostrel::AnimationSprite> MakePortrait();
   // Only the cell's type is read.
   void ApplyPickup(const GridCell& cell);
+  // Test runs that check a level needs a pickup: those of these types (bit 1 << type) are still
+  // collected but give nothing. None are refused otherwise.
+  void RefusePickups(uint32_t types) { refusedPickups_ = types; }
   void StopEmitters();
   // The one points helper of the game: every gain or loss of points goes through it, and is
   // applied only while the score is below kScoreCap.
@@ -180,6 +183,7 @@ class Player : public Ostrel::AnimationSprite {
   int32_t weapon_ = kNoWeapon;
   int32_t ammo_ = 0;
   int32_t score_ = 0;
+  uint32_t refusedPickups_ = 0;
   bool starPower_ = false;
   bool kickPower_ = false;
   bool animationHalted_ = false;

@@ -6,6 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "game/BlockGrid.h"
+#include "game/GridCell.h"
+#include "support/LevelMechanics.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 
@@ -244,6 +247,91 @@ TEST(LevelReplayTest, AWaitThatDoesNotEndInTimeFailsTheReplay) {
       EXPECT_EQ(outcome.failure, "line 2: the wait did not end within 50 frames (from frame 0)");
     }
   }
+}
+
+// The rocket level is won by kicking a rocket block open and firing at the activator: taking
+// either mechanic away loses it, taking away one the run never comes to plays it the same.
+TEST(LevelReplayTest, TakingAwayAMechanicTheRunNeedsLosesIt) {
+  using Testing::Mechanic;
+  using Testing::MechanicBit;
+  const ReplayOptions plain = Options("win_rocket.lvl", "win_rocket.replay", 1);
+  const ReplayOutcome full = Testing::PlayLevelReplay(plain);
+  ASSERT_EQ(full.result, ReplayResult::Won);
+  EXPECT_EQ(Testing::MechanicNames(full.used), "kick,rocket");
+  EXPECT_EQ(Testing::MechanicNames(full.wouldWithhold), "kick,rocket");
+  const struct {
+    Mechanic withheld;
+    bool wins;
+    const char* used;
+  } cases[] = {
+      {Mechanic::Rocket, false, "kick"},     {Mechanic::Kick, false, "none"},
+      {Mechanic::Bomb, true, "kick,rocket"}, {Mechanic::Scaffold, true, "kick,rocket"},
+      {Mechanic::Star, true, "kick,rocket"}, {Mechanic::Chains, true, "kick,rocket"},
+      {Mechanic::Push, true, "kick,rocket"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Testing::MechanicName(c.withheld));
+    ReplayOptions options = plain;
+    options.withheld = MechanicBit(c.withheld);
+    options.waitsMayFail = true;
+    const ReplayOutcome outcome = Testing::PlayLevelReplay(options);
+    EXPECT_EQ(Testing::MechanicNames(outcome.used), c.used);
+    if (c.wins) {
+      ExpectSameRun(outcome, full);
+    } else {
+      EXPECT_NE(outcome.result, ReplayResult::Won);
+    }
+  }
+}
+
+// Stacked blue blocks chain and multiply, and the column grows faster than by its drops alone;
+// with chains taken away none multiplies.
+TEST(LevelReplayTest, WithoutChainsNoChainMultiplies) {
+  using Testing::Mechanic;
+  using Testing::MechanicBit;
+  for (bool withheld : {false, true}) {
+    SCOPED_TRACE(withheld);
+    ReplayOptions options = Options("chains.lvl", "idle.replay", 1);
+    options.withheld = withheld ? MechanicBit(Mechanic::Chains) : 0;
+    int column = 0;  // blocks in the column at frame 1000
+    options.onFrame = [&column](int frame, GameState&) {
+      if (frame != 1000) return;
+      for (int row = 0; row < 15; ++row) column += CellAt(12, row).sprite != nullptr;
+    };
+    const ReplayOutcome outcome = Testing::PlayLevelReplay(options);
+    EXPECT_EQ(outcome.result, ReplayResult::Unfinished);
+    EXPECT_EQ((outcome.used & MechanicBit(Mechanic::Chains)) != 0, !withheld);
+    EXPECT_NE(outcome.wouldWithhold & MechanicBit(Mechanic::Chains), 0u);
+    // Drops alone bring at most 8 blocks in 1000 frames (one each 2 s).
+    if (withheld) {
+      EXPECT_LE(column, 8);
+    } else {
+      EXPECT_GT(column, 8);
+    }
+  }
+}
+
+// Goal plungers still slide with pushing taken away.
+TEST(LevelReplayTest, WithoutPushingTheGoalIsStillDrivenHome) {
+  ReplayOptions options = Options("win_plunger.lvl", "win_plunger.replay", 1);
+  const ReplayOutcome plain = Testing::PlayLevelReplay(options);
+  options.withheld = Testing::MechanicBit(Testing::Mechanic::Push);
+  const ReplayOutcome outcome = Testing::PlayLevelReplay(options);
+  EXPECT_EQ(outcome.result, ReplayResult::Won);
+  ExpectSameRun(outcome, plain);
+}
+
+// A wait that does not end in time lets the script go on when waits may fail: the run is won.
+TEST(LevelReplayTest, AFailedWaitGoesOnWhenWaitsMayFail) {
+  ReplayOptions options = Options("win_plunger.lvl", "win_plunger.replay", 1);
+  std::string error;
+  ASSERT_TRUE(Testing::ParseReplayScript("0 wait star within 50\n0 press move_left\nend 2000\n",
+                                         options.script, error))
+      << error;
+  options.waitsMayFail = true;
+  const ReplayOutcome outcome = Testing::PlayLevelReplay(options);
+  EXPECT_EQ(outcome.result, ReplayResult::Won);
+  EXPECT_EQ(outcome.failure, "line 1: the wait did not end in time, went on");
 }
 
 TEST(LevelReplayTest, RunningAwayFromTheGoalLosesByTime) {

@@ -179,6 +179,27 @@ TEST_F(PlayerLifeTest, PickupsGiveTheirPowersAndPoints) {
   }
 }
 
+// The level checks take a pickup away: collected, it gives nothing, not even points; others still
+// give theirs.
+TEST_F(PlayerLifeTest, ARefusedPickupGivesNothing) {
+  for (int32_t type : {SCAFFOLD_T5, STAR, HELMUT, ROCKET, KICK}) {
+    SCOPED_TRACE(type);
+    GameState game;
+    auto player = MakePlayer(&game, 5, 3);
+    player->RefusePickups(1u << type | 1u << PARABOMB);
+    Pick(*player, type);
+    EXPECT_EQ(player->GetScaffolds(), 0);
+    EXPECT_FALSE(player->HasStarPower());
+    EXPECT_EQ(player->GetHelmets(), 0);
+    EXPECT_EQ(player->GetWeapon(), Player::kNoWeapon);
+    EXPECT_FALSE(player->HasKickPower());
+    EXPECT_EQ(player->GetScore(), 0);
+    Pick(*player, BOMB);
+    EXPECT_EQ(player->GetWeapon(), Player::kBomb);
+    EXPECT_EQ(player->GetScore(), 24);
+  }
+}
+
 TEST_F(PlayerLifeTest, CollectingTheHeldWeaponAddsThreeUpTo99AndAnotherReplacesIt) {
   auto player = MakePlayer(nullptr, 5, 3);
   ProjectileManager projectiles;

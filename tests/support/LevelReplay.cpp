@@ -24,6 +24,7 @@
 #include "game/PlayerProfile.h"
 #include "game/SoundBank.h"
 #include "support/FakeClock.h"
+#include "support/LevelMechanics.h"
 #include "support/RenderScratch.h"
 
 namespace fs = std::filesystem;
@@ -128,6 +129,86 @@ int32_t KeyOf(Ostrel::InputManager& input, const std::string& action) {
   }
   return -1;
 }
+
+bool Crackable(int col, int row) {
+  if (!IsInGrid(col, row)) return false;
+  const GridCell& cell = CellAt(col, row);
+  return cell.sprite != nullptr && !cell.Has(CELL_PICKUP) && !cell.Has(CELL_FIXED);
+}
+
+// What the take-away looks at; the facing is the one the held direction keys give this frame.
+ActionView ViewOf(const Player& player, bool left, bool right) {
+  const CellPos cell = PlayerCellAt(player.x, player.y);
+  const bool facingLeft = left || (!right && player.HasFlag(Player::kFacingLeft));
+  ActionView view;
+  view.weapon = player.GetWeapon();
+  view.crackableBelow = Crackable(cell.col, cell.row - 1);
+  view.crackableAhead = Crackable(facingLeft ? cell.col - 1 : cell.col + 1, cell.row);
+  return view;
+}
+
+unsigned WeaponMechanic(int32_t weapon) {
+  switch (weapon) {
+    case Player::kFart:
+      return MechanicBit(Mechanic::Fart);
+    case Player::kRocket:
+      return MechanicBit(Mechanic::Rocket);
+    case Player::kBomb:
+      return MechanicBit(Mechanic::Bomb);
+    case Player::kParabomb:
+      return MechanicBit(Mechanic::Parabomb);
+    default:
+      return 0;
+  }
+}
+
+// The chained blue and red blocks (not those an activator took), by grid index. With chains
+// taken away they are unchained instead, so that none ever multiplies. True when there were any.
+bool FindChains(bool unchain, std::vector<int>& chained) {
+  chained.clear();
+  bool any = false;
+  for (int i = 0; i < kGridCellCount; ++i) {
+    GridCell& cell = g_BlockGrid[i];
+    if (!cell.Has(CELL_CHAINED) || cell.Has(CELL_ACTIVATED)) continue;
+    any = true;
+    if (unchain)
+      cell.flags &= static_cast<uint16_t>(~(CELL_CHAINED | CELL_CHAIN_VISITED));
+    else
+      chained.push_back(i);
+  }
+  return any;
+}
+
+// A chained cell that is no longer chained but holds a block has multiplied.
+bool Multiplied(const std::vector<int>& chained) {
+  return std::any_of(chained.begin(), chained.end(), [](int i) {
+    const GridCell& cell = g_BlockGrid[i];
+    return !cell.Has(CELL_CHAINED) && cell.sprite != nullptr;
+  });
+}
+
+// The game screen, with pushes of blocks (not of goal plungers) followed and, when pushing is
+// taken away, refused.
+class ReplayGame final : public GameState {
+ public:
+  ReplayGame(bool refusePushes, ReplayOutcome& outcome) : refusePushes_(refusePushes), outcome_(outcome) {}
+
+  void PushBlock(GridCell& cell, int32_t dir) override {
+    const int32_t target = dir == 0 ? cell.col - 1 : cell.col + 1;
+    const bool slides = dir != 2 && cell.type != GOAL_LEFT && cell.type != GOAL_RIGHT &&
+                        cell.type != GOAL_VERTICAL && cell.sprite && cell.Has(CELL_PUSHABLE) &&
+                        !cell.Has(CELL_CHAIN_VISITED) && IsInGrid(target, cell.row) &&
+                        !CellAt(target, cell.row).sprite;
+    if (slides) outcome_.wouldWithhold |= MechanicBit(Mechanic::Push);
+    if (slides && refusePushes_) return;
+    if (slides) outcome_.used |= MechanicBit(Mechanic::Push);
+    GameState::PushBlock(cell, dir);
+  }
+
+ private:
+  bool refusePushes_;
+  ReplayOutcome& outcome_;
+};
 
 // data/ of the scratch folder: every entry of the data folder linked, levels/ a folder of its
 // own so that a fixture level can sit among the data folder's levels.
@@ -255,6 +336,16 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
     Ostrel::InputManager input(nullptr, false);
     BindGameInput(&input);
     Ostrel::Keyboard* keyboard = input.GetKeyboard();
+    std::vector<std::pair<int32_t, std::string>> actionKeys;
+    for (const char* action : kActions) actionKeys.emplace_back(KeyOf(input, action), action);
+    auto keyOf = [&](const char* action) {
+      for (const auto& [code, name] : actionKeys)
+        if (name == action) return code;
+      return int32_t{-1};
+    };
+    const int32_t leftKey = keyOf("move_left"), rightKey = keyOf("move_right");
+    const int32_t kickKey = keyOf("kick"), bumbreakKey = keyOf("bumbreak");
+    auto down = [&](int32_t code) { return code >= 0 && keyboard->held[code] != 0; };
     // The script's steps in (frame, line) order: a key (down as the code, up as -1 - code) or a
     // wait (its index in the script's waits).
     struct Step {
@@ -282,7 +373,8 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
     g_CarriedScore = 0;
     EmptyGrid();
 
-    auto game = std::make_unique<GameState>();
+    std::unique_ptr<GameState> game =
+        std::make_unique<ReplayGame>((options.withheld & MechanicBit(Mechanic::Push)) != 0, outcome);
     game->Enter();
     size_t nextStep = 0;
     int shift = 0;          // frames the script has stood still at its waits this cycle
@@ -293,6 +385,7 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
     int heldAmmo = 0;
     int cycleStart = 0;         // the frame the level last (re)started at
     std::vector<int32_t> held;  // keys the script holds down now
+    std::vector<int> chained;   // the chained cells at the frame's start
     for (int frame = 0; frame < options.script.endFrame; ++frame) {
       if (!game->IsLevelLoaded()) {
         outcome.result = ReplayResult::LoadFailed;
@@ -308,6 +401,13 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
             continue;
           }
           if (waitingSince < 0) waitingSince = frame;
+          if (frame - waitingSince >= wait.within && options.waitsMayFail) {
+            if (outcome.failure.empty())
+              outcome.failure =
+                  "line " + std::to_string(wait.line) + ": the wait did not end in time, went on";
+            waitingSince = -1;
+            continue;
+          }
           if (frame - waitingSince >= wait.within) {
             outcome.failure = "line " + std::to_string(wait.line) + ": the wait did not end within " +
                               std::to_string(wait.within) + " frames (from frame " +
@@ -332,9 +432,40 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
         decided = true;
         break;
       }
+
+      // The take-away, and what this frame would use (see support/LevelMechanics.h).
+      Player* actor = game->GetPlayer();
+      const bool playing = actor && game->GetPhase() == GamePhase::Playing;
+      bool kickArmed = false, bumbreakArmed = false;
+      if (FindChains(options.withheld & MechanicBit(Mechanic::Chains), chained))
+        outcome.wouldWithhold |= MechanicBit(Mechanic::Chains);
+      if (actor) actor->RefusePickups(RefusedPickups(options.withheld));
+      const int scaffolds = actor ? actor->GetScaffolds() : 0;
+      const int helmets = actor ? actor->GetHelmets() : 0;
+      const bool star = actor && actor->HasStarPower();
+      if (playing) {
+        const ActionView view = ViewOf(*actor, down(leftKey), down(rightKey));
+        for (const auto& [code, action] : actionKeys) {
+          if (code < 0 || std::find(held.begin(), held.end(), code) == held.end()) continue;
+          for (int i = 0; i < kMechanicCount; ++i)
+            if (KeptUp(1u << i, action, view)) outcome.wouldWithhold |= 1u << i;
+          const bool up = KeptUp(options.withheld, action, view);
+          if (up && down(code)) keyboard->KeyUp(code);
+          if (!up && !down(code)) keyboard->KeyDown(code);
+        }
+        const bool ready = actor->GetActionCooldown() == 0.0 && actor->HasFlag(Player::kActive);
+        bumbreakArmed =
+            ready && down(bumbreakKey) && actor->HasFlag(Player::kOnGround) && view.crackableBelow;
+        kickArmed = ready && down(kickKey) && !down(bumbreakKey) && view.crackableAhead;
+      }
+
       clock.Advance(static_cast<uint32_t>(kFrameMs));
       const auto start = std::chrono::steady_clock::now();
       game->HandleInput(&input);
+      if (game->GetPlayer() && game->GetPlayer()->GetActionCooldown() > 0.0) {
+        if (bumbreakArmed) outcome.used |= MechanicBit(Mechanic::Bumbreak);
+        if (kickArmed) outcome.used |= MechanicBit(Mechanic::Kick);
+      }
       game->Update(kFrameMs);
       updateMicros +=
           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -344,11 +475,21 @@ ReplayOutcome PlayLevelReplay(const ReplayOptions& options) {
 
       if (Player* player = game->GetPlayer()) {
         outcome.weaponsHeld |= 1u << (player->GetWeapon() & 31);
-        if (player->GetWeapon() == heldWeapon && player->GetAmmo() < heldAmmo)
+        if (player->GetWeapon() == heldWeapon && player->GetAmmo() < heldAmmo) {
           outcome.shots += heldAmmo - player->GetAmmo();
+          outcome.used |= WeaponMechanic(heldWeapon);
+        }
         heldWeapon = player->GetWeapon();
         heldAmmo = player->GetAmmo();
+        auto mark = [&outcome](Mechanic mechanic, bool would, bool used) {
+          if (would) outcome.wouldWithhold |= MechanicBit(mechanic);
+          if (used) outcome.used |= MechanicBit(mechanic);
+        };
+        mark(Mechanic::Scaffold, player->GetScaffolds() > scaffolds, player->GetScaffolds() == scaffolds - 1);
+        mark(Mechanic::Star, !star && player->HasStarPower(), player->HasStarPower());
+        mark(Mechanic::Helmet, player->GetHelmets() > helmets, player->GetHelmets() == helmets - 1);
       }
+      if (Multiplied(chained)) outcome.used |= MechanicBit(Mechanic::Chains);
       if (options.onFrame) options.onFrame(frame, *game);
 
       const GamePhase phase = game->GetPhase();

@@ -46,6 +46,19 @@ namespace Testing {
 //   62 tap jump
 //   70 wait weapon rocket within 625
 //   70 tap fire
+//
+// A level's solution script also says which mechanics the level is built to need, in comment
+// lines read by the level checks (tests/tools/check_level.cpp), the names those of
+// support/LevelMechanics.h:
+//
+//   # needs: <mechanic> ...      e.g. "# needs: scaffold parabomb"
+//
+// The checks then want every winning run of the solution to use each of them, and no run with
+// one of them taken away (ReplayOptions::withheld) to win. An attempt, a script that tries a way
+// round some of them (solutions/levelNN.<name>.txt), names them the same way and is played
+// with them taken away:
+//
+//   # without: <mechanic> ...    e.g. "# without: parabomb"
 struct ReplayEvent {
   int frame = 0;
   bool down = true;
@@ -88,6 +101,12 @@ struct ReplayOptions {
   bool restartOnEnd = false;
   // Called after every frame, for tests that follow the play.
   std::function<void(int frame, GameState& game)> onFrame;
+  // Mechanics taken away (a set of support/LevelMechanics.h): during play the script's keys
+  // that would use them are kept up, and the pickups that give them give nothing.
+  unsigned withheld = 0;
+  // A wait that does not end in time lets the script go on with its next lines instead of
+  // ending the replay (for a script played with a mechanic taken away).
+  bool waitsMayFail = false;
 };
 
 // WaitFailed: a wait's condition did not hold in time (the outcome's failure names the line).
@@ -102,6 +121,10 @@ struct ReplayOutcome {
   // What the play used: the weapons held at some time (bit 1 << weapon) and the rounds fired.
   unsigned weaponsHeld = 0;
   int shots = 0;
+  // Mechanics (sets of support/LevelMechanics.h) the play used, and those whose take-away would
+  // have changed it: a run with only others taken away plays exactly like this one.
+  unsigned used = 0;
+  unsigned wouldWithhold = 0;
   // The level's stars, whether the next level is unlocked and the level now current, as the
   // profile saved in the scratch folder reads back after the run (-1 when it has no file).
   int savedStars = -1;

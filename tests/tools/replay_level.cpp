@@ -3,9 +3,11 @@
 //   replay_level --data <data folder> (--level-file <file.lvl> [--level <n>] | --level <n>)
 //                --script <script> [--seed <n>] [--character <0-7>] [--expect <result>]
 //                [--trace <n>]   (a line of the player's state every n frames)
+//                [--without <mechanic>[,<mechanic>...]]   (taken away; waits may fail)
 //
-// The script format is described in tests/support/LevelReplay.h. Prints one line:
-//   result=won score=1234 time_left_ms=85000 frames=812 update_us_per_frame=41.7
+// The script format is described in tests/support/LevelReplay.h, the mechanics in
+// tests/support/LevelMechanics.h. Prints one line:
+//   result=won score=1234 time_left_ms=85000 frames=812 update_us_per_frame=41.7 used=kick
 // Exits 0 when the level was played (whatever its result), 2 on bad arguments or files.
 // With --expect (won, lost, unfinished, or not-won for anything but a win) it exits 1 when the
 // result is not the expected one.
@@ -19,6 +21,7 @@
 #include "game/BlockGrid.h"
 #include "game/GameState.h"
 #include "game/Player.h"
+#include "support/LevelMechanics.h"
 #include "support/LevelReplay.h"
 
 namespace {
@@ -28,7 +31,8 @@ int Usage(const char* message) {
   std::fprintf(
       stderr,
       "usage: replay_level --data <dir> (--level-file <file> [--level <n>] | --level <n>) --script <file> "
-      "[--seed <n>] [--character <0-7>] [--expect won|lost|unfinished|not-won] [--trace <every n frames>]\n");
+      "[--seed <n>] [--character <0-7>] [--expect won|lost|unfinished|not-won] [--trace <every n frames>] "
+      "[--without <mechanic>,...]\n");
   return 2;
 }
 
@@ -84,6 +88,9 @@ int main(int argc, char** argv) {
             frame, static_cast<int>(game.GetPhase()), col, row, p->x, p->y, p->GetWeapon(), p->GetAmmo(),
             p->GetScaffolds(), p->GetScore(), CellAt(col - 1, row).type, CellAt(col + 1, row).type);
       };
+    } else if (arg == "--without") {
+      if (!Testing::ParseMechanics(value, options.withheld)) return Usage("--without takes mechanic names");
+      options.waitsMayFail = true;
     } else if (arg == "--expect") {
       expect = value;
       if (expect != "won" && expect != "lost" && expect != "unfinished" && expect != "not-won")
@@ -105,9 +112,9 @@ int main(int argc, char** argv) {
 
   try {
     Testing::ReplayOutcome outcome = Testing::PlayLevelReplay(options);
-    std::printf("result=%s score=%d time_left_ms=%.0f frames=%d update_us_per_frame=%.1f\n",
+    std::printf("result=%s score=%d time_left_ms=%.0f frames=%d update_us_per_frame=%.1f used=%s\n",
                 Testing::ResultName(outcome.result), outcome.score, outcome.timeLeftMs, outcome.frames,
-                outcome.updateMicros);
+                outcome.updateMicros, Testing::MechanicNames(outcome.used).c_str());
     if (!outcome.failure.empty()) std::fprintf(stderr, "replay_level: %s\n", outcome.failure.c_str());
     const std::string result = Testing::ResultName(outcome.result);
     const bool met = expect.empty() || (expect == "not-won" ? result != "won" : result == expect);
