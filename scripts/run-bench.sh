@@ -13,6 +13,8 @@
 # Without a display it starts Xvfb; GL runs on Mesa's software renderer, sound on OpenAL's
 # silent device. PD_BENCH_FRAMES (2000), PD_BENCH_LEVEL (10, the busy level), PD_BENCH_LEVEL_SECONDS
 # (60, the time in a level before its memory is read) and PD_BENCH_CPU_SECONDS (10) change the run.
+# PD_BENCH_THREADS (e.g. "1 2 3 4") runs the frame work once more at each of those rasteriser
+# thread counts and adds a row per count and screen.
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -73,6 +75,13 @@ echo "run-bench: frame work ($FRAMES frames a screen, busy level $LEVEL)"
 echo "run-bench: frame work on one rasteriser thread"
 (cd "$WORK/frames" && LP_NUM_THREADS=1 "$BENCH" "$WORK/frames1.json" --frames "$FRAMES" --level "$LEVEL") >>"$WORK/frame_bench.log" 2>&1 ||
   { echo "run-bench: frame_bench (one thread) failed"; tail -30 "$WORK/frame_bench.log"; exit 1; }
+
+THREADS=${PD_BENCH_THREADS:-}
+for n in $THREADS; do
+  echo "run-bench: frame work on $n rasteriser threads"
+  (cd "$WORK/frames" && LP_NUM_THREADS=$n "$BENCH" "$WORK/frames_t$n.json" --frames "$FRAMES" --level "$LEVEL") >>"$WORK/frame_bench.log" 2>&1 ||
+    { echo "run-bench: frame_bench ($n threads) failed"; tail -30 "$WORK/frame_bench.log"; exit 1; }
+done
 
 # --- whole program
 make_run_dir "$WORK/game"
@@ -186,6 +195,7 @@ python3 - "$WORK/frames.json" "$build/results.json" "$WORK/frames1.json" <<EOF
 import json, sys, datetime
 frames = json.load(open(sys.argv[1]))
 frames1 = json.load(open(sys.argv[3]))
+by_threads = {n: json.load(open(f"$WORK/frames_t{n}.json")) for n in "$THREADS".split()}
 ms = lambda us: us / 1000.0
 whole = {
     "startup_splash_first_frame_ms": ms($splash_us - $exec_us),
@@ -211,6 +221,7 @@ result = {
     "loadavg_end": "$load_end",
     "frames": frames,
     "frames_one_thread": frames1,
+    "frames_by_threads": by_threads,
     "lp_num_threads": "${LP_NUM_THREADS:-}",
     "program": whole,
 }
@@ -230,6 +241,10 @@ for key, label, goal in screens:
         "-" if goal is None else f"1 thr <= {goal}", goal is None or g["cpu_ms"] <= goal)
     row(f"  wall median default / one thread; cores", f"{f['median_ms']:.2f} / {g['median_ms']:.2f}; {f['cores']:.2f} / {g['cores']:.2f}", "ms", "-", True)
     row(f"  pixels drawn per frame (screens of 1024 x 768)", f"{f['pixels'] / 1e6:.2f} M ({f['pixels'] / 786432:.2f})", "", "-", True)
+for n, t in by_threads.items():
+    for key, label, _ in screens:
+        f = t[key]
+        row(f"  {n} threads, {label}: CPU / wall median / p95 per frame", f"{f['cpu_ms']:.2f} / {f['median_ms']:.2f} / {f['p95_ms']:.2f}", "ms", "-", True)
 for key, label in (("mainmenu_split", "main menu"), ("game_busy_split", "busy level")):
     f = frames[key]
     row(f"  {label} split: update / draw calls / GL finish / swap",
