@@ -77,6 +77,7 @@ class TextureManager : public Singleton<TextureManager, std::shared_mutex> {
   std::condition_variable_any callDone_;  // calling_ changed
   std::vector<TextureRecord*> wrapChanges_;
   bool dropUnused_ = false;
+  int trimIn_ = 0;  // passes left before freed heap pages are handed back; 0: none pending
   std::unique_ptr<TextureDevice> device_;
 };
 
