@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SceneManager.h"
 #include "engine/render/ScrollingSprite.h"
+#include "engine/render/TextureManager.h"
 #include "engine/render/TextureSprite.h"
 #include "engine/script/Labels.h"
 #include "engine/state/StateManager.h"
@@ -268,8 +269,11 @@ void GameState::HandleInput(Ostrel::InputManager* input) {
       break;
     }
     case GamePhase::WaitingForFire:
-      if (Pressed(input, "fire", "joy_fire") && DismissTutorialWindow(scene_.get()))
+      if (Pressed(input, "fire", "joy_fire") && DismissTutorialWindow(scene_.get())) {
         phase = GamePhase::Playing;
+        // The window and its pages are gone for this level: their textures need not stay.
+        Ostrel::TextureManager::DropUnused();
+      }
       break;
     case GamePhase::Intro:
       if (!Pressed(input, "fire", "joy_fire")) break;

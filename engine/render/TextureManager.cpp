@@ -16,6 +16,9 @@ bool HasAnisotropicFiltering() {
   return g_RenderCaps && g_RenderCaps->Has(RenderCaps::kAnisotropicFiltering);
 }
 
+// Frames of the renderer that may still be drawing with deleted textures.
+constexpr int kTrimDelayPasses = 4;
+
 float MaxAnisotropy() { return HasAnisotropicFiltering() ? g_RenderCaps->MaxAnisotropy() : 1.0f; }
 
 }  // namespace
@@ -100,6 +103,9 @@ void TextureManager::ProcessUploads() {
     if (record->glName != 0) device_->SetWrap(record->glName, record->repeatS, record->repeatT);
   }
   DeleteDropped();
+  // The renderer frees a deleted texture's pixels only once the frames that drew it are done;
+  // then the freed heap pages go back to the system.
+  if (trimIn_ > 0 && --trimIn_ == 0) malloc_trim(0);
 }
 
 bool TextureManager::Reload(const std::wstring& name, TextureRecord* record, const TextureParams& params,
@@ -133,8 +139,7 @@ void TextureManager::DeleteDropped() {
     record->dropped = true;
     any = true;
   }
-  // The renderer's copies of large textures go back to the heap; give the pages back.
-  if (any) malloc_trim(0);
+  if (any) trimIn_ = kTrimDelayPasses;
 }
 
 bool TextureManager::Owns(const TextureRecord* record) const {

@@ -33,9 +33,9 @@ class TextureManager : public Singleton<TextureManager, std::shared_mutex> {
   // Main thread, once per frame: uploads what was queued, then applies changed wrap modes, then
   // deletes the GL textures that DropUnused marked.
   void ProcessUploads();
-  // After a screen switch (any thread): the textures no one holds then are deleted at the next
-  // ProcessUploads unless requested before it; their records stay, and a later request of one
-  // decodes and uploads it again (its receiver is told).
+  // After a screen switch or the end of a level's tutorial (any thread): the textures no one
+  // holds then are deleted at the next ProcessUploads unless requested before it; their records
+  // stay, and a later request of one decodes and uploads it again (its receiver is told).
   static void DropUnused();
 
   // The calls below may come from any thread and do nothing once the manager is gone.
@@ -77,6 +77,7 @@ class TextureManager : public Singleton<TextureManager, std::shared_mutex> {
   std::condition_variable_any callDone_;  // calling_ changed
   std::vector<TextureRecord*> wrapChanges_;
   bool dropUnused_ = false;
+  int trimIn_ = 0;  // passes left before freed heap pages are handed back; 0: none pending
   std::unique_ptr<TextureDevice> device_;
 };
 

@@ -153,6 +153,29 @@ TEST_F(TutorialInGameTest, ALevelWithoutAPageWaitsForNothing) {
   }
 }
 
+TEST_F(TutorialInGameTest, TheWindowsTextureGoesWhenTheTutorialEnds) {
+  Ostrel::TextureManager* manager = Ostrel::TextureManager::GetInstance();
+  Enter(2);
+  manager->ProcessUploads();
+  Fire();  // the second page: the window stays
+  manager->ProcessUploads();
+  const int uploads = scratch_.Uploads();
+  Fire();
+  ASSERT_EQ(game_->GetPhase(), GamePhase::Playing);
+  manager->ProcessUploads();
+
+  // Asked for again (as a menu window does), the window's image is uploaded anew; the level's
+  // own sheet, still held, was not touched.
+  WindowTexture();
+  Ostrel::TextureParams params;
+  Ostrel::TextureRecord* blocks = manager->RequestTexture(L"PD_LEVEL_BLOCKS_ANIMATED", params, nullptr);
+  ASSERT_NE(blocks, nullptr);
+  EXPECT_NE(blocks->glName, 0u);
+  manager->ProcessUploads();
+  EXPECT_EQ(scratch_.Uploads(), uploads + 1);
+  Ostrel::TextureManager::ReleaseTexture(blocks);
+}
+
 TEST_F(TutorialInGameTest, LeavingMidTutorialLeavesNothingBehind) {
   const int refs = WindowTexture()->refCount;
   Enter(2);
