@@ -264,19 +264,23 @@ int main(int argc, char** argv) {
                   wonLeft.size(), left.size(), *std::min_element(left.begin(), left.end()), median(left),
                   median(wonLeft));
     }
+    // Plays a script with mechanics taken away; a wait that times out lets it go on.
+    auto playWithheld = [&](const Testing::ReplayScript& script, unsigned seed, unsigned withheld) {
+      Testing::ReplayOptions bare = options;
+      bare.script = script;
+      bare.seed = seed;
+      bare.withheld = withheld;
+      bare.waitsMayFail = true;
+      ++bareRuns;
+      return Testing::PlayLevelReplay(bare);
+    };
     // A run with one needed mechanic taken away must not win.
     auto without = [&](const std::string& name, const Testing::ReplayScript& script, unsigned seed,
                        unsigned mechanics) {
       for (int i = 0; i < Testing::kMechanicCount; ++i) {
         const unsigned mechanic = 1u << i;
         if (!(needs & mechanic & mechanics)) continue;
-        Testing::ReplayOptions bare = options;
-        bare.script = script;
-        bare.seed = seed;
-        bare.withheld = mechanic;
-        bare.waitsMayFail = true;
-        ++bareRuns;
-        const Testing::ReplayOutcome outcome = Testing::PlayLevelReplay(bare);
+        const Testing::ReplayOutcome outcome = playWithheld(script, seed, mechanic);
         if (outcome.result != Testing::ReplayResult::Won) continue;
         const std::string what = Testing::MechanicNames(mechanic);
         std::printf("without=%s %s seed=%u result=won time_left_ms=%.0f\n", what.c_str(), name.c_str(), seed,
@@ -299,13 +303,7 @@ int main(int argc, char** argv) {
         return Usage(path + ": its '# without:' lines must name needed mechanics of the solution");
       const std::string name = "the attempt " + std::filesystem::path(path).stem().string();
       for (unsigned seed = dumbFirst; seed <= dumbLast; ++seed) {
-        Testing::ReplayOptions bare = options;
-        bare.script = script;
-        bare.seed = seed;
-        bare.withheld = lacks;
-        bare.waitsMayFail = true;
-        ++bareRuns;
-        const Testing::ReplayOutcome outcome = Testing::PlayLevelReplay(bare);
+        const Testing::ReplayOutcome outcome = playWithheld(script, seed, lacks);
         std::printf("without=%s attempt=%s seed=%u result=%s time_left_ms=%.0f%s%s\n",
                     Testing::MechanicNames(lacks).c_str(), std::filesystem::path(path).stem().c_str(), seed,
                     Testing::ResultName(outcome.result), outcome.timeLeftMs,
