@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/SoundManager.h"
+#include "engine/render/TextureManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/settings/Settings.h"
 #include "engine/state/StateManager.h"
@@ -53,6 +54,25 @@ void Plonks::OnStartup() {
   RegisterScreens();
   Ostrel::ResourceManager::GetInstance()->LoadLanguage(L"ENGLISH");
   Ostrel::StateManager::GetInstance()->ActivateState("splash");
+}
+
+void Plonks::OnFrame() {
+  MenuBackground* background = g_MenuBackground;
+  Ostrel::StateManager* states = Ostrel::g_StateManager;
+  if (!background || !states) return;
+  Ostrel::StateBase* game = states->GetState("game");
+  // Switches are asked for in a frame on this thread, so a switch away from the game screen is
+  // pending (or done) by the next pass; the textures requested then are uploaded in that pass,
+  // before its frame, the first that may show a menu. The pending flag is read before the
+  // current screen: a switch ending in between leaves a menu current.
+  bool inGame = false;
+  if (game && !states->IsSwitchPending()) inGame = states->GetCurrent() == game;
+  if (inGame && background->IsHeld()) {
+    background->LetGo();
+    Ostrel::TextureManager::DropUnused();
+  } else if (!inGame && !background->IsHeld()) {
+    background->Hold();
+  }
 }
 
 void Plonks::RegisterScreens() {

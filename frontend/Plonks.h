@@ -14,7 +14,9 @@ class Plonks : public Ostrel::Kernel {
  protected:
   void OnStartup() override;
   void OnShutdown() override;
-  void OnFrame() override {}
+  // Before the uploads of each pass: the menu background's textures go while the game screen
+  // runs and come back as soon as a switch away from it is asked for.
+  void OnFrame() override;
 
  private:
   // Every screen of the game under its name; each is only constructed here.

@@ -103,6 +103,7 @@ void SoakGame::Finish() {
 }
 
 void SoakGame::OnFrame() {
+  Plonks::OnFrame();
   ++frame_;
   if (finishing_) return;
   const double now = Elapsed();

@@ -36,6 +36,7 @@ class StartedPlonks : public Plonks {
   using Plonks::Plonks;
   void Start() { OnStartup(); }
   void Stop() { OnShutdown(); }
+  void FrameHook() { OnFrame(); }
 };
 
 class PlonksFixture : public ::testing::Test {
