@@ -24,20 +24,26 @@ AlphaCells AlphaCells::Of(const ImageData& image) {
   const uint8_t* pixels = image.pixels.get();
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-    // A texel on a cell's edge is also read for the neighbouring cell.
+    // A texel on a cell's edge is also read for the neighbouring cell: cell c sees the texels
+    // from 32c - 1 to 32c + 32 of the rows from 32r - 1 to 32r + 32.
     const int32_t r0 = std::max(0, (y - 1) / kCellSize);
     const int32_t r1 = std::min(cells.rows - 1, (y + 1) / kCellSize);
-    for (int32_t x = 0; x < w; ++x) {
-      const uint8_t alpha = row[static_cast<size_t>(x) * 4 + 3];
-      if (alpha != 255) opaque = false;
-      const int32_t c0 = std::max(0, (x - 1) / kCellSize);
-      const int32_t c1 = std::min(cells.columns - 1, (x + 1) / kCellSize);
+    for (int32_t c = 0; c < cells.columns; ++c) {
+      const int32_t x0 = std::max(0, c * kCellSize - 1);
+      const int32_t x1 = std::min(w - 1, c * kCellSize + kCellSize);
+      uint8_t low = 255;
+      uint8_t high = 0;
+      for (int32_t x = x0; x <= x1; ++x) {
+        const uint8_t alpha = row[static_cast<size_t>(x) * 4 + 3];
+        low = std::min(low, alpha);
+        high = std::max(high, alpha);
+      }
+      if (low != 255) opaque = false;
       for (int32_t r = r0; r <= r1; ++r) {
-        const size_t at = static_cast<size_t>(r) * static_cast<size_t>(cells.columns);
-        for (int32_t c = c0; c <= c1; ++c) {
-          if (alpha != 0) any[at + static_cast<size_t>(c)] = 1;
-          if (alpha != 255) solid[at + static_cast<size_t>(c)] = 0;
-        }
+        const size_t at =
+            static_cast<size_t>(r) * static_cast<size_t>(cells.columns) + static_cast<size_t>(c);
+        if (high != 0) any[at] = 1;
+        if (low != 255) solid[at] = 0;
       }
     }
   }
